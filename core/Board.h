@@ -21,7 +21,9 @@ extern TRect PieceRect;
 void ResetGameState();
 
 // The number of the piece that belongs in a cell: column * 5 + row, 6..30.
-constexpr std::uint8_t PieceNumber(Cell c) { return static_cast<std::uint8_t>(c.Col * 5 + c.Row); }
+constexpr std::uint8_t PieceNumber(Cell c) {
+    return static_cast<std::uint8_t>(c.Col * 5 + c.Row);
+}
 
 void ResetBoard();
 void ComputeCellRects(std::int32_t width, std::int32_t height);

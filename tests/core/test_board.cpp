@@ -162,8 +162,7 @@ class TestBoard : public QObject {
         std::vector<std::uint8_t> seenAtA;
         int n = 0;
         const int seq[] = {0, 0, 4, 4};
-        Scramble([&] { return seq[n++ % 4]; },
-                 [&](Cell a, Cell) { seenAtA.push_back(Board[a]); });
+        Scramble([&] { return seq[n++ % 4]; }, [&](Cell a, Cell) { seenAtA.push_back(Board[a]); });
         // Pass 1 sees the solved board at (1,1); pass 2 sees it after one exchange.
         QCOMPARE(seenAtA[0], std::uint8_t{6});
         QCOMPARE(seenAtA[1], std::uint8_t{30});

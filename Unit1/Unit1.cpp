@@ -1,0 +1,243 @@
+// The playing window: the board, the two buttons, the previews, the time bar and the menu.
+#include "Unit1.h"
+
+#include "Unit2.h"
+
+#include "CopyRect.h"
+#include "Cursors.h"
+#include "Form.h"
+#include "Hints.h"
+#include "MessageBox.h"
+#include "PictureLoader.h"
+#include "Random.h"
+#include "TimeLimit.h"
+
+#include <QPainter>
+
+using namespace core;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setupUi(this);
+    tk::HandlerTable handlers;
+    handlers.Add("NuovaClick", [this](QObject* s) { NuovaClick(s); });
+    handlers.Add("MischiaClick", [this](QObject* s) { MischiaClick(s); });
+    handlers.Add("Timer2Timer", [this](QObject* s) { Timer2Timer(s); });
+    handlers.Add("Timer1Timer", [this](QObject* s) { Timer1Timer(s); });
+    handlers.Add("ImageClick", [this](QObject* s) { ImageClick(s); });
+    handlers.AddMouseMove("ImageMouseMove", [this](QObject* s, Qt::KeyboardModifiers m, int x,
+                                                   int y) { ImageMouseMove(s, m, x, y); });
+    handlers.Add("N1minuto1Click", [this](QObject* s) { N1minuto1Click(s); });
+    handlers.Add("N3minuti1Click", [this](QObject* s) { N3minuti1Click(s); });
+    handlers.Add("N5minuti1Click", [this](QObject* s) { N5minuti1Click(s); });
+    handlers.Add("Quit1Click", [this](QObject* s) { Quit1Click(s); });
+    handlers.Add("Stats1Click", [this](QObject* s) { Stats1Click(s); });
+    tk::SetupForm(this, handlers);
+    tk::SetDefaultButton(this, Mischia);
+}
+
+void TForm1::FormCreate(QObject*) {
+    SeedRandom(ClockSeed());
+    PieceRect = TRect{0, 0, tassello->width(), tassello->height()};
+}
+
+void TForm1::NuovaClick(QObject*) {
+    // Stopping first means Load Image ends a running game even if the dialog is cancelled.
+    Timer1->SetEnabled(false);
+    Timer2->SetEnabled(false);
+    perc->SetProgress(0);
+    if (!OpenImm->Execute()) {
+        return;
+    }
+    // One decode serves the board and the thumbnail; a failure leaves both as they were.
+    const tk::LoadedPicture picture =
+        tk::LoadPicture(OpenImm->FileName(), {Image->size(), AntIm->size()});
+
+    Image->SetPicture(picture.renderings.at(0));
+    Image->SetStretch(true);
+    QImage surface(Image->size(), QImage::Format_ARGB32);
+    surface.fill(palette().color(QPalette::Window));
+    {
+        QPainter painter(&surface);
+        painter.drawImage(0, 0, picture.renderings.at(0));
+    }
+    boardSurface_ = surface;
+    Image->SetSurface(&boardSurface_);
+
+    AntIm->SetPicture(picture.renderings.at(1));
+    AntIm->SetStretch(true);
+
+    Label1->hide();
+    tk::SetShowHint(AntTass, false);
+    for (QWidget* control : {static_cast<QWidget*>(perc), static_cast<QWidget*>(AntIm),
+                             static_cast<QWidget*>(tassello), static_cast<QWidget*>(AntTass),
+                             static_cast<QWidget*>(Image)}) {
+        tk::SetCursor(control, tk::crDefault);
+    }
+    if (!tk::EffectiveShowHint(AntIm)) {
+        tk::SetShowHint(AntIm, true);
+    }
+    ResetBoard();
+    Mischia->setEnabled(true);
+}
+
+void TForm1::SwapImagery(Cell a, Cell b) {
+    // tassello is the only scratch buffer: A goes in enlarged and comes back out onto B.
+    QImage& piece = tassello->Canvas();
+    tk::CopyRect(piece, ToQRect(PieceRect), boardSurface_, ToQRect(CellRects[a]));
+    tk::CopyRect(boardSurface_, ToQRect(CellRects[a]), boardSurface_, ToQRect(CellRects[b]));
+    tk::CopyRect(boardSurface_, ToQRect(CellRects[b]), piece, ToQRect(PieceRect));
+}
+
+void TForm1::MischiaClick(QObject*) {
+    ComputeCellRects(Image->width(), Image->height());
+    Scramble([] { return RandomBelow(GridSize); }, [this](Cell a, Cell b) { SwapImagery(a, b); });
+    Image->update();
+    tassello->update();
+
+    Label2->hide();
+    Label1->hide();
+    tk::SetShowHint(AntTass, false);
+    tk::SetShowHint(tassello, false);
+    PickPending = true;
+    for (QWidget* control : {static_cast<QWidget*>(perc), static_cast<QWidget*>(AntIm),
+                             static_cast<QWidget*>(tassello), static_cast<QWidget*>(AntTass)}) {
+        tk::SetCursor(control, tk::crNo);
+    }
+    tk::SetCursor(Image, tk::crHandPoint);
+    Moves = 0;
+    perc->SetProgress(BarSteps);
+    Timer1->SetEnabled(true);
+    Timer2->SetEnabled(true);
+}
+
+void TForm1::ImageClick(QObject*) {
+    if (!Timer1->Enabled()) {
+        return;
+    }
+    const QPoint pos = Image->ClickPos();
+    const Cell cell = CellAt(pos.x(), pos.y(), Image->width(), Image->height());
+    if (!Grid5<TRect>::Contains(cell)) {
+        return; // a release over the board always lies on a cell; never read outside them
+    }
+    if (PickPending) {
+        Label2->show();
+        tk::SetShowHint(tassello, true);
+        tassello->show();
+        tk::CopyRect(tassello->Canvas(), ToQRect(PieceRect), boardSurface_,
+                     ToQRect(CellRects[cell]));
+        tassello->update();
+        PickedCol = cell.Col;
+        PickedRow = cell.Row;
+    } else {
+        const Cell picked{PickedCol, PickedRow};
+        tk::CopyRect(boardSurface_, ToQRect(CellRects[picked]), boardSurface_,
+                     ToQRect(CellRects[cell]));
+        tk::CopyRect(boardSurface_, ToQRect(CellRects[cell]), tassello->Canvas(),
+                     ToQRect(PieceRect));
+        Image->update();
+        SwapCells(picked, cell);
+        ++Moves;
+        Label2->hide();
+        tk::SetShowHint(tassello, false);
+        tassello->hide();
+        CheckWin();
+    }
+    PickPending = !PickPending;
+}
+
+void TForm1::CheckWin() {
+    if (!IsSolved() || !Timer1->Enabled()) {
+        return;
+    }
+    Timer2->SetEnabled(false);
+    // The limit timer keeps running while the box is open: a loss can still come first.
+    const std::int32_t seconds = ElapsedSeconds(perc->Progress());
+    tk::ShowInformation(QString::fromStdString(WinText(seconds, Moves)));
+    Timer1->SetEnabled(false);
+    tk::SetCursor(perc, tk::crDefault);
+    tk::SetCursor(AntIm, tk::crDefault);
+    tk::SetCursor(tassello, tk::crDefault);
+    tassello->hide();
+    Label2->hide();
+    tk::SetCursor(AntTass, tk::crDefault);
+    tk::SetCursor(Image, tk::crDefault);
+    perc->SetProgress(BarSteps);
+}
+
+void TForm1::ImageMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y) {
+    if (!Timer1->Enabled()) {
+        return;
+    }
+    if (Label1->isHidden()) {
+        Label1->show();
+        tk::SetShowHint(AntTass, true);
+    }
+    // With the button held the pointer is followed off the board; such positions name no
+    // cell and are ignored, so nothing is read outside the cells.
+    const Cell cell = CellAt(X, Y, Image->width(), Image->height());
+    if (!Grid5<TRect>::Contains(cell)) {
+        return;
+    }
+    tk::CopyRect(AntTass->Canvas(), ToQRect(PieceRect), boardSurface_, ToQRect(CellRects[cell]));
+    AntTass->update();
+}
+
+void TForm1::Timer2Timer(QObject*) {
+    perc->SetProgress(perc->Progress() - 1);
+}
+
+void TForm1::Timer1Timer(QObject*) {
+    Timer1->SetEnabled(false);
+    Timer2->SetEnabled(false);
+    perc->SetProgress(0);
+    tk::ShowInformation(QString::fromStdString(LossText()));
+    for (QWidget* control : {static_cast<QWidget*>(perc), static_cast<QWidget*>(AntIm),
+                             static_cast<QWidget*>(tassello), static_cast<QWidget*>(AntTass),
+                             static_cast<QWidget*>(Image)}) {
+        tk::SetCursor(control, tk::crDefault);
+    }
+}
+
+void TForm1::ChooseSpeed(QAction* item, int minutes) {
+    if (Timer1->Enabled()) {
+        return; // the limit of a running game cannot change
+    }
+    N1minuto1->setChecked(false);
+    N3minuti1->setChecked(false);
+    N5minuti1->setChecked(false);
+    Timer1->SetInterval(static_cast<int>(LimitPeriod(minutes)));
+    Timer2->SetInterval(
+        static_cast<int>(TickPeriod(static_cast<std::uint32_t>(Timer1->Interval()))));
+    item->setChecked(true);
+    Minutes = minutes;
+}
+
+void TForm1::N1minuto1Click(QObject*) {
+    ChooseSpeed(N1minuto1, 1);
+}
+void TForm1::N3minuti1Click(QObject*) {
+    ChooseSpeed(N3minuti1, 3);
+}
+void TForm1::N5minuti1Click(QObject*) {
+    ChooseSpeed(N5minuti1, 5);
+}
+
+void TForm1::Quit1Click(QObject*) {
+    close();
+}
+
+void TForm1::Stats1Click(QObject*) {
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}

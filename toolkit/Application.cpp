@@ -1,0 +1,96 @@
+// The application object: title, forms, the message loop and the default error box.
+#include "Application.h"
+
+#include "Exception.h"
+#include "Hints.h"
+#include "MessageBox.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <new>
+
+namespace tk {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallHintFilter(this);
+}
+
+TApplication::~TApplication() {
+    // The last created form goes first, as the forms were built on one another.
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        delete *it;
+    }
+}
+
+namespace {
+QString& TitleText() {
+    static QString title;
+    return title;
+}
+} // namespace
+
+void TApplication::SetTitle(const QString& title) {
+    TitleText() = title;
+}
+
+QString TApplication::Title() const {
+    return TitleText();
+}
+
+QString ApplicationTitle() {
+    return TitleText();
+}
+
+void TApplication::Adopt(QWidget* form) {
+    if (!forms_.empty()) {
+        // Only the main form's closing ends the program.
+        form->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    forms_.push_back(form);
+}
+
+int TApplication::Run() {
+    if (QWidget* main = MainForm()) {
+        main->show();
+    }
+    exec();
+    return 0;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+void ShowCurrentException() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowErrorBox(e.Message());
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox(QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
+
+void Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        try {
+            ShowCurrentException();
+        } catch (...) {
+            // Showing the box itself failed (no memory); nothing sensible is left to do.
+        }
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,13 @@
+// The three cursors the game uses, by their classic numbers.
+#pragma once
+
+class QWidget;
+
+namespace tk {
+
+enum TCursor : int { crDefault = 0, crNo = -18, crHandPoint = -21 };
+
+void SetCursor(QWidget* widget, TCursor cursor);
+TCursor CursorOf(const QWidget* widget);
+
+} // namespace tk

@@ -1,0 +1,66 @@
+// A horizontal gauge: a band in ForeColor over BackColor inside a one-pixel black frame.
+#include "Gauge.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tk {
+
+TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
+
+int TGauge::PercentDone() const {
+    const qint64 range = qint64(max_) - min_;
+    if (range <= 0) {
+        return 0;
+    }
+    return static_cast<int>((qint64(progress_) - min_) * 100 / range);
+}
+
+void TGauge::Changed(int oldPercent) {
+    if (PercentDone() != oldPercent) {
+        ++redraws_;
+        update();
+    }
+}
+
+void TGauge::SetMinValue(int value) {
+    const int old = PercentDone();
+    min_ = value;
+    progress_ = std::max(progress_, min_);
+    Changed(old);
+}
+
+void TGauge::SetMaxValue(int value) {
+    const int old = PercentDone();
+    max_ = value;
+    progress_ = std::min(progress_, max_);
+    Changed(old);
+}
+
+void TGauge::SetProgress(int value) {
+    const int old = PercentDone();
+    progress_ = std::clamp(value, min_, std::max(min_, max_));
+    Changed(old);
+}
+
+void TGauge::SetForeColor(const QColor& color) {
+    fore_ = color;
+    update();
+}
+
+void TGauge::SetBackColor(const QColor& color) {
+    back_ = color;
+    update();
+}
+
+void TGauge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    painter.fillRect(inner, back_);
+    const int band = inner.width() * PercentDone() / 100;
+    painter.fillRect(QRect(inner.left(), inner.top(), band, inner.height()), fore_);
+}
+
+} // namespace tk
