@@ -22,6 +22,8 @@ class TTimer : public TComponent {
     int Interval() const { return interval_; }
     // Takes effect when the timer is next enabled.
     void SetInterval(int milliseconds) { interval_ = milliseconds; }
+    // Milliseconds until the next event, or -1 when disabled.
+    int RemainingTime() const { return timer_.remainingTime(); }
 
   signals:
     void Timer();

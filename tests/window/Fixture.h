@@ -1,0 +1,42 @@
+// A playing window built as start-up builds it, with the dialog and message boxes replaced.
+#pragma once
+
+#include "MessageBox.h"
+#include "Unit1.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class WindowFixture {
+  public:
+    WindowFixture();
+    ~WindowFixture();
+
+    TForm1* form = nullptr;
+    // Every box shown, in order, with its raw text.
+    std::vector<tk::MessageBoxRequest> boxes;
+    // Runs while a box is "open", before it returns (the player has not pressed OK yet).
+    std::function<void(const tk::MessageBoxRequest&)> whileOpen;
+    // What the open-picture dialog answers next: a path, or nullopt for Cancel.
+    std::optional<QString> dialogAnswer;
+    int dialogRuns = 0;
+
+    // A 400 x 300 picture in which every pixel differs from its neighbours' cells.
+    QString MakePicture(const QString& name, QSize size = QSize(400, 300));
+    void Load(const QString& path);
+    // Fires a timer's event as if its interval had elapsed; it must be enabled.
+    static void Fire(tk::TTimer* timer);
+    // Clicks the centre of a cell with a real press and release.
+    void ClickCell(core::Cell cell);
+    // Solves the board with the fewest swaps, clicking like a player.
+    int SolveByClicks();
+    QStringList Texts() const;
+
+  private:
+    QTemporaryDir dir_;
+    tk::MessagePresenter previous_;
+};

@@ -1,0 +1,424 @@
+// Whole games in the playing window: loading, scrambling, picking, swapping, winning and losing.
+#include "Fixture.h"
+
+#include "Application.h"
+#include "Board.h"
+#include "Cursors.h"
+#include "Hints.h"
+#include "Random.h"
+#include "TimeLimit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace core;
+
+namespace {
+
+Cell HomeOf(std::uint8_t piece) {
+    const int col = (piece - 1) / 5;
+    return {col, piece - col * 5};
+}
+
+QRect Rect(Cell c) {
+    const TRect& r = CellRects[c];
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// Every cell of the surface shows the original imagery of the piece Board says lies there.
+bool SurfaceMatchesBoard(const QImage& surface, const QImage& original) {
+    for (int c = 1; c <= 5; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (surface.copy(Rect({c, r})) != original.copy(Rect(HomeOf(Board[c][r]))))
+                return false;
+    return true;
+}
+
+void ExpectCursors(TForm1* form, tk::TCursor others, tk::TCursor board) {
+    QCOMPARE(tk::CursorOf(form->perc), others);
+    QCOMPARE(tk::CursorOf(form->AntIm), others);
+    QCOMPARE(tk::CursorOf(form->tassello), others);
+    QCOMPARE(tk::CursorOf(form->AntTass), others);
+    QCOMPARE(tk::CursorOf(form->Image), board);
+}
+
+} // namespace
+
+class TestGame : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void loadShowsPictureAndEnablesStart() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        f.Load(f.MakePicture("p.bmp"));
+        QCOMPARE(f.dialogRuns, 1);
+        QVERIFY(f.boxes.empty());
+        QVERIFY(form->Mischia->isEnabled());
+        QVERIFY(IsSolved());
+        QVERIFY(form->Image->HasPicture());
+        QCOMPARE(form->AntIm->Picture().size(), QSize(160, 100));
+        QCOMPARE(form->BoardSurface().size(), QSize(400, 300));
+        QVERIFY(form->AntIm->Stretch());
+        QVERIFY(tk::EffectiveShowHint(form->AntIm));
+        ExpectCursors(form, tk::crDefault, tk::crDefault);
+        // The board shows the picture itself: a 400 x 300 bitmap lands pixel for pixel.
+        const QImage source(f.MakePicture("p2.bmp"));
+        QCOMPARE(form->BoardSurface().pixel(123, 45), source.pixel(123, 45));
+    }
+
+    void startScramblesImageryAndBoardTogether() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        f.Load(f.MakePicture("p.bmp"));
+        const QImage original = form->BoardSurface().copy();
+        SeedRandom(7);
+        form->MischiaClick(form->Mischia);
+        QVERIFY(!IsSolved());
+        QVERIFY(SurfaceMatchesBoard(form->BoardSurface(), original));
+        QCOMPARE(CellRects[5][5], (TRect{320, 240, 400, 300}));
+        QVERIFY(PickPending);
+        QCOMPARE(Moves, 0);
+        QCOMPARE(form->perc->Progress(), 60);
+        QVERIFY(form->Timer1->Enabled());
+        QVERIFY(form->Timer2->Enabled());
+        ExpectCursors(form, tk::crNo, tk::crHandPoint);
+        QVERIFY(form->tassello->HasPicture()); // the scratch piece of the last pass
+        QVERIFY(form->tassello->isVisible() || !form->isVisible());
+        QVERIFY(!tk::EffectiveShowHint(form->tassello));
+
+        // The same seed replays the same scramble from the solved picture.
+        const auto first = Board.Storage();
+        f.Load(f.MakePicture("p.bmp"));
+        SeedRandom(7);
+        form->MischiaClick(form->Mischia);
+        QVERIFY(Board.Storage() == first);
+    }
+
+    void startTwiceScramblesTheScrambledBoard() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        f.Load(f.MakePicture("p.bmp"));
+        const QImage original = form->BoardSurface().copy();
+        SeedRandom(11);
+        form->MischiaClick(form->Mischia);
+        SeedRandom(12);
+        form->MischiaClick(form->Mischia);
+        const auto twice = Board.Storage();
+        QVERIFY(SurfaceMatchesBoard(form->BoardSurface(), original));
+
+        ResetBoard();
+        for (std::uint32_t seed : {11u, 12u}) {
+            SeedRandom(seed);
+            Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
+        }
+        QVERIFY(Board.Storage() == twice);
+    }
+
+    void startDuringGameKeepsTheLimitAndDropsThePick() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        f.ClickCell({1, 1});
+        QVERIFY(!PickPending);
+        QVERIFY(form->Label2->isVisible());
+        form->Timer2Timer(form->Timer2);
+        QCOMPARE(form->perc->Progress(), 59);
+        f.ClickCell({2, 2});
+        QCOMPARE(Moves, 1);
+        QTest::qWait(150);
+        f.ClickCell({3, 3});
+        form->MischiaClick(form->Mischia);
+        QVERIFY(PickPending);
+        QCOMPARE(Moves, 0);
+        QCOMPARE(form->perc->Progress(), 60);
+        QVERIFY(!form->Label2->isVisible());
+        // Enabling running timers leaves their countdowns alone.
+        QVERIFY(form->Timer1->RemainingTime() <= 60000 - 150);
+        QVERIFY(form->Timer2->RemainingTime() <= 1000 - 150);
+    }
+
+    void failingLoadKeepsTheGameAsItWas_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("damaged bitmap")
+            << "bad.bmp" << QByteArray("BM not really a bitmap") << "Bitmap image is not valid.";
+        QTest::newRow("unknown extension")
+            << "photo.xyz" << QByteArray("whatever") << "Unknown picture file extension (.xyz)";
+        QTest::newRow("missing file") << "missing.jpg" << QByteArray() << "";
+    }
+    void failingLoadKeepsTheGameAsItWas() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        WindowFixture f;
+        TForm1* form = f.form;
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        const QImage surface = form->BoardSurface().copy();
+        const QImage thumbnail = form->AntIm->Picture().copy();
+        const auto board = Board.Storage();
+
+        const QString path = QFileInfo(f.MakePicture("x.bmp")).absolutePath() + "/" + name;
+        if (!bytes.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        // The error escapes the handler into the dispatcher, as a real click would.
+        tk::Dispatch([&] { f.Load(path); });
+        QCOMPARE(f.boxes.size(), std::size_t{1});
+        QCOMPARE(f.boxes[0].kind, tk::MessageBoxRequest::Kind::Error);
+        if (!text.isEmpty()) {
+            QCOMPARE(f.boxes[0].text, text);
+        } else {
+            QVERIFY(f.boxes[0].text.contains(path));
+        }
+        QVERIFY(!form->Timer1->Enabled());
+        QVERIFY(!form->Timer2->Enabled());
+        QCOMPARE(form->perc->Progress(), 0);
+        QCOMPARE(form->BoardSurface(), surface);
+        QCOMPARE(form->AntIm->Picture(), thumbnail);
+        QVERIFY(Board.Storage() == board);
+        QVERIFY(form->Mischia->isEnabled());
+        ExpectCursors(form, tk::crNo, tk::crHandPoint);
+    }
+
+    void cancelledDialogEndsTheGame() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        const QImage surface = form->BoardSurface().copy();
+        f.dialogAnswer = std::nullopt;
+        form->NuovaClick(form->Nuova);
+        QVERIFY(!form->Timer1->Enabled());
+        QVERIFY(!form->Timer2->Enabled());
+        QCOMPARE(form->perc->Progress(), 0);
+        QCOMPARE(form->BoardSurface(), surface);
+        ExpectCursors(form, tk::crNo, tk::crHandPoint);
+        f.ClickCell({1, 1});
+        f.ClickCell({2, 1});
+        QCOMPARE(form->BoardSurface(), surface);
+        QCOMPARE(Moves, 0);
+    }
+
+    void winFromAKnownScramble() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        f.Load(f.MakePicture("p.bmp"));
+        const QImage original = form->BoardSurface().copy();
+        SeedRandom(2024);
+        form->MischiaClick(form->Mischia);
+        for (int i = 0; i < 15; ++i)
+            form->Timer2Timer(form->Timer2);
+        int bar = -1;
+        f.whileOpen = [&](const tk::MessageBoxRequest&) {
+            bar = form->perc->Progress();
+            QVERIFY(form->Timer1->Enabled()); // the limit still runs while the box is open
+            QVERIFY(!form->Timer2->Enabled());
+        };
+        const int swaps = f.SolveByClicks();
+        QVERIFY(swaps > 0);
+        QCOMPARE(bar, 45);
+        QCOMPARE(f.boxes.size(), std::size_t{1});
+        QCOMPARE(f.boxes[0].kind, tk::MessageBoxRequest::Kind::Information);
+        QCOMPARE(f.boxes[0].caption, QString("Information"));
+        QCOMPARE(f.boxes[0].text.toLatin1(), "You have won in: 15 seconds \rTotal of: " +
+                                                 QByteArray::number(swaps) + " MOVEMENTS ");
+        QCOMPARE(Moves, swaps);
+        QCOMPARE(form->BoardSurface(), original); // pixel for pixel
+        QVERIFY(!form->Timer1->Enabled());
+        QCOMPARE(form->perc->Progress(), 60);
+        QVERIFY(!form->tassello->isVisible());
+        QVERIFY(!form->Label2->isVisible());
+        QVERIFY(PickPending);
+        ExpectCursors(form, tk::crDefault, tk::crDefault);
+        // Clicks after the win change nothing.
+        f.ClickCell({1, 1});
+        f.ClickCell({5, 5});
+        QVERIFY(IsSolved());
+        QCOMPARE(f.boxes.size(), std::size_t{1});
+    }
+
+    void secondClickOnThePickedCellCountsAMove() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        const QImage surface = form->BoardSurface().copy();
+        const auto board = Board.Storage();
+        f.ClickCell({3, 4});
+        QCOMPARE(PickedCol, 3);
+        QCOMPARE(PickedRow, 4);
+        QVERIFY(form->tassello->isVisible());
+        QVERIFY(tk::EffectiveShowHint(form->tassello));
+        QCOMPARE(form->tassello->Picture().pixel(0, 0),
+                 surface.pixel(CellRects[3][4].Left, CellRects[3][4].Top));
+        // Two quick presses are one click: the piece stays picked.
+        const TRect& r = CellRects[3][4];
+        const QPoint at(r.Left + 5, r.Top + 5);
+        QTest::mouseClick(form->Image, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(form->Image, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(form->Image, Qt::LeftButton, {}, at);
+        QCOMPARE(Moves, 1);
+        QVERIFY(PickPending);
+        QVERIFY(Board.Storage() == board);
+        QCOMPARE(form->BoardSurface(), surface);
+        QVERIFY(!form->tassello->isVisible());
+    }
+
+    void clicksBeforeTheFirstStartAreIgnored() {
+        WindowFixture f;
+        f.Load(f.MakePicture("p.bmp"));
+        const QImage surface = f.form->BoardSurface().copy();
+        ComputeCellRects(400, 300);
+        f.ClickCell({1, 1});
+        f.ClickCell({2, 2});
+        QCOMPARE(f.form->BoardSurface(), surface);
+        QCOMPARE(Moves, 0);
+        QVERIFY(f.form->Label2->isHidden());
+    }
+
+    void pointerPreview() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        f.Load(f.MakePicture("p.bmp"));
+        QTest::mouseMove(form->Image, QPoint(10, 10));
+        QVERIFY(form->Label1->isHidden()); // no game yet
+        form->MischiaClick(form->Mischia);
+        const QImage surface = form->BoardSurface().copy();
+        form->ImageMouseMove(form->Image, {}, 250, 130);
+        QVERIFY(form->Label1->isVisible());
+        QVERIFY(tk::EffectiveShowHint(form->AntTass));
+        QCOMPARE(form->AntTass->Picture().size(), QSize(96, 72));
+        QCOMPARE(form->AntTass->Picture().pixel(95, 71), surface.pixel(319, 179));
+        const QImage shown = form->AntTass->Picture().copy();
+        // Far off the board (button held): ignored, nothing read outside the cells.
+        form->ImageMouseMove(form->Image, {}, -500, 900);
+        form->ImageMouseMove(form->Image, {}, 400, 300);
+        QCOMPARE(form->AntTass->Picture(), shown);
+        // Just off the left edge truncates into column 1, as the board has always done.
+        form->ImageMouseMove(form->Image, {}, -40, 10);
+        QCOMPARE(form->AntTass->Picture().pixel(0, 0), surface.pixel(0, 0));
+        form->MischiaClick(form->Mischia);
+        QVERIFY(form->Label1->isHidden());
+        QVERIFY(!tk::EffectiveShowHint(form->AntTass));
+        QVERIFY(form->AntTass->HasPicture()); // the last hovered piece stays
+    }
+
+    void lossThenStartAgainFromTheScrambledBoard() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        f.Load(f.MakePicture("p.bmp"));
+        const QImage original = form->BoardSurface().copy();
+        form->MischiaClick(form->Mischia);
+        f.ClickCell({2, 3});
+        const auto board = Board.Storage();
+        WindowFixture::Fire(form->Timer1);
+        QCOMPARE(f.Texts(), QStringList{"You've Lost!"});
+        QCOMPARE(f.boxes[0].caption, QString("Information"));
+        QVERIFY(!form->Timer1->Enabled());
+        QVERIFY(!form->Timer2->Enabled());
+        QCOMPARE(form->perc->Progress(), 0);
+        ExpectCursors(form, tk::crDefault, tk::crDefault);
+        QVERIFY(Board.Storage() == board);
+        QVERIFY(!PickPending);
+        QVERIFY(form->Label2->isVisible()); // the picked piece stays shown
+        f.ClickCell({4, 4});
+        QVERIFY(Board.Storage() == board);
+
+        SeedRandom(99);
+        form->MischiaClick(form->Mischia);
+        const auto again = Board.Storage();
+        Board.Storage() = board;
+        SeedRandom(99);
+        Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
+        QVERIFY(Board.Storage() == again);
+        QVERIFY(SurfaceMatchesBoard(form->BoardSurface(), original));
+    }
+
+    void limitExpiringWhileTheWinBoxIsOpen() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        f.whileOpen = [&](const tk::MessageBoxRequest& box) {
+            if (box.text.startsWith("You have won")) {
+                WindowFixture::Fire(form->Timer1);
+                QCOMPARE(form->perc->Progress(), 0);
+            }
+        };
+        f.SolveByClicks();
+        QCOMPARE(f.Texts().size(), 2);
+        QVERIFY(f.Texts()[0].startsWith("You have won in: 0 seconds"));
+        QCOMPARE(f.Texts()[1], QString("You've Lost!"));
+        QVERIFY(!form->Timer1->Enabled());
+        QCOMPARE(form->perc->Progress(), 60);
+    }
+
+    void speedIsRefusedDuringAGame() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        form->N5minuti1->trigger();
+        QVERIFY(form->N1minuto1->isChecked());
+        QVERIFY(!form->N5minuti1->isChecked());
+        QCOMPARE(Minutes, 1);
+        QCOMPARE(form->Timer1->Interval(), 60000);
+        QCOMPARE(form->Timer2->Interval(), 1000);
+        WindowFixture::Fire(form->Timer1);
+        form->N5minuti1->trigger();
+        QCOMPARE(Minutes, 5);
+        form->MischiaClick(form->Mischia);
+        QVERIFY(form->Timer1->RemainingTime() > 200000);
+        QVERIFY(form->Timer2->RemainingTime() > 4000);
+    }
+
+    void ticksHoldAtZero() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        for (int i = 0; i < 65; ++i)
+            WindowFixture::Fire(form->Timer2);
+        QCOMPARE(form->perc->Progress(), 0);
+        QVERIFY(form->Timer1->Enabled());
+    }
+
+    void iconSitsAtTheTopLeftAndTheGamePlays() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(qRgba(0, 0, 0, 0));
+        for (int y = 4; y < 28; ++y)
+            for (int x = 4; x < 28; ++x)
+                icon.setPixel(x, y, qRgb(200, 20 + x, 30 + y));
+        const QString path = QFileInfo(f.MakePicture("x.bmp")).absolutePath() + "/i.ico";
+        QVERIFY(icon.save(path, "ICO"));
+        f.Load(path);
+        QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes[0].text));
+        const QImage& surface = form->BoardSurface();
+        QCOMPARE(surface.pixel(10, 10), qRgb(200, 30, 40));
+        QCOMPARE(surface.pixel(0, 0), qRgb(192, 192, 192)); // transparent: the window's silver
+        QCOMPARE(surface.pixel(200, 200), qRgb(192, 192, 192));
+        const QImage original = surface.copy();
+        form->MischiaClick(form->Mischia);
+        f.SolveByClicks();
+        QCOMPARE(form->BoardSurface(), original);
+        QVERIFY(f.Texts().value(0).startsWith("You have won in: "));
+    }
+};
+
+QTEST_MAIN(TestGame)
+#include "test_game.moc"
