@@ -26,3 +26,18 @@ foreach(entry ${expected})
     endif()
     message(STATUS "ok: ${installed}")
 endforeach()
+
+# The installed files must name each other: the desktop entry its icon, the metainfo its
+# desktop entry.
+set(applications ${PREFIX}/${DATADIR}/applications)
+file(STRINGS ${applications}/io.github.tessaroll.Tessaroll.desktop icon_line REGEX "^Icon=")
+string(REGEX REPLACE "^Icon=" "" icon "${icon_line}")
+if(NOT EXISTS ${PREFIX}/${DATADIR}/icons/hicolor/scalable/apps/${icon}.svg)
+    message(FATAL_ERROR "the desktop entry names icon '${icon}', which is not installed")
+endif()
+file(READ ${PREFIX}/${DATADIR}/metainfo/io.github.tessaroll.Tessaroll.metainfo.xml metainfo)
+string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${metainfo}")
+if(NOT CMAKE_MATCH_1 OR NOT EXISTS ${applications}/${CMAKE_MATCH_1})
+    message(FATAL_ERROR "the metainfo launches '${CMAKE_MATCH_1}', which is not installed")
+endif()
+message(STATUS "ok: icon '${icon}' and launchable '${CMAKE_MATCH_1}' are installed")
