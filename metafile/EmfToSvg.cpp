@@ -14,7 +14,7 @@ bool EmfToSvg(const char* path, std::string& svg) {
     if (!ReadFile(path, contents) || contents.empty())
         return false;
 
-    char nameSpace[] = "svg";
+    char nameSpace[] = ""; // with a prefix, libemf2svg closes some elements without it
     generatorOptions options{};
     options.nameSpace = nameSpace;
     options.verbose = false;

@@ -6,6 +6,8 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace metafile {
@@ -25,7 +27,7 @@ void StorePixel(int gd, std::uint8_t* out) {
     out[3] = static_cast<std::uint8_t>(alpha);
 }
 
-bool Play(wmfAPI* api, std::string& contents, int width, int height, Raster& raster) {
+bool Play(wmfAPI* api, std::string& contents, int width, int height, bool fit, Raster& raster) {
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(contents.data()),
                      static_cast<long>(contents.size())) != wmf_E_None)
         return false;
@@ -36,6 +38,16 @@ bool Play(wmfAPI* api, std::string& contents, int width, int height, Raster& ras
     if (wmf_display_size(api, &ownWidth, &ownHeight, 96, 96) != wmf_E_None || ownWidth == 0 ||
         ownHeight == 0 || ownWidth > 1000000 || ownHeight > 1000000)
         return false;
+
+    if (fit && (static_cast<int>(ownWidth) > width || static_cast<int>(ownHeight) > height)) {
+        const double scale = std::min(static_cast<double>(width) / ownWidth,
+                                      static_cast<double>(height) / ownHeight);
+        width = std::max(1, static_cast<int>(std::lround(ownWidth * scale)));
+        height = std::max(1, static_cast<int>(std::lround(ownHeight * scale)));
+    } else if (fit) {
+        width = static_cast<int>(ownWidth);
+        height = static_cast<int>(ownHeight);
+    }
 
     wmf_gd_t* device = WMF_GD_GetData(api);
     device->type = wmf_gd_image;
@@ -61,7 +73,7 @@ bool Play(wmfAPI* api, std::string& contents, int width, int height, Raster& ras
 
 } // namespace
 
-bool WmfToRaster(const char* path, int width, int height, Raster& raster) {
+bool WmfToRaster(const char* path, int width, int height, bool fit, Raster& raster) {
     std::string contents;
     if (!ReadFile(path, contents) || contents.empty())
         return false;
@@ -76,7 +88,7 @@ bool WmfToRaster(const char* path, int width, int height, Raster& raster) {
             wmf_api_destroy(api);
         return false;
     }
-    const bool ok = Play(api, contents, width, height, raster);
+    const bool ok = Play(api, contents, width, height, fit, raster);
     wmf_mem_close(api);
     wmf_api_destroy(api);
     return ok;

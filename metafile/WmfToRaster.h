@@ -14,7 +14,8 @@ struct Raster {
     std::vector<std::uint8_t> bgra;
 };
 
-// Renders the whole picture stretched to width x height.
-bool WmfToRaster(const char* path, int width, int height, Raster& raster);
+// Renders the whole picture stretched to width x height, or with fit reduced (never enlarged) to
+// fit inside it keeping its proportions.
+bool WmfToRaster(const char* path, int width, int height, bool fit, Raster& raster);
 
 } // namespace metafile

@@ -6,8 +6,9 @@
 // Qt: libwmf's headers define names (U8, U16, U32...) that clash with it.
 //
 //   tessaroll-metafile emf FILE                 -> "svg\n" then the SVG document
-//   tessaroll-metafile wmf FILE WIDTH HEIGHT    -> "raster OWNW OWNH WIDTH HEIGHT\n" then
-//                                                  WIDTH*HEIGHT*4 bytes, premultiplied BGRA
+//   tessaroll-metafile wmf FILE WIDTH HEIGHT [fit]
+//       -> "raster OWNW OWNH W H\n" then W*H*4 bytes, premultiplied BGRA: the picture stretched to
+//          WIDTH x HEIGHT, or with "fit" reduced to fit inside it keeping its proportions
 // Exit status 0 on success; anything else means the file is not a usable metafile.
 
 #include "EmfToSvg.h"
@@ -21,7 +22,7 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: tessaroll-metafile emf FILE | wmf FILE WIDTH HEIGHT\n", stderr);
+    std::fputs("usage: tessaroll-metafile emf FILE | wmf FILE WIDTH HEIGHT [fit]\n", stderr);
     return 2;
 }
 
@@ -56,12 +57,12 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    if (kind == "wmf" && argc == 5) {
+    if (kind == "wmf" && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "fit") == 0))) {
         int width = 0, height = 0;
         if (!ParseSide(argv[3], width) || !ParseSide(argv[4], height))
             return Usage();
         metafile::Raster raster;
-        if (!metafile::WmfToRaster(path, width, height, raster))
+        if (!metafile::WmfToRaster(path, width, height, argc == 6, raster))
             return 1;
         char header[96];
         const int n = std::snprintf(header, sizeof header, "raster %d %d %d %d\n", raster.ownWidth,
