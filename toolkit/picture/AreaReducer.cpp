@@ -5,13 +5,19 @@
 
 namespace tk {
 
+namespace {
+// 257 rows of 255 still fit in 16 bits.
+constexpr int kMaxPlainRows = 257;
+} // namespace
+
 // Coordinates are scaled so that every boundary is an integer: along an axis of source length S
 // and target length T, source pixel i spans [i*T, (i+1)*T) and target pixel j spans [j*S, (j+1)*S).
 // A weight is the length of an overlap, so each target pixel's weights add up to S.
 
 AreaReducer::AreaReducer(QSize source, QSize target)
     : source_(source), target_(target), image_(target, QImage::Format_ARGB32_Premultiplied),
-      accumulator_(static_cast<std::size_t>(source.width()) * 3, 0) {
+      accumulator_(static_cast<std::size_t>(source.width()) * 3, 0),
+      plainSum_(accumulator_.size(), 0) {
     image_.fill(Qt::black);
     const long long sw = source.width(), tw = target.width();
     firstColumn_.resize(static_cast<std::size_t>(tw));
@@ -40,8 +46,13 @@ void AreaReducer::AddRow(const std::uint8_t* rgb) {
     while (targetRow_ < th) {
         const long long rowLo = targetRow_ * sh, rowHi = rowLo + sh;
         const long long overlap = std::min(hi, rowHi) - std::max(lo, rowLo);
-        if (overlap > 0) {
+        if (overlap == th && plainRows_ < kMaxPlainRows) {
             // The hot loop of a large photo: kept simple so the compiler vectorises it.
+            std::uint16_t* plain = plainSum_.data();
+            for (std::size_t i = 0; i < n; ++i)
+                plain[i] = static_cast<std::uint16_t>(plain[i] + rgb[i]);
+            ++plainRows_;
+        } else if (overlap > 0) {
             const auto w = static_cast<std::uint32_t>(overlap);
             for (std::size_t i = 0; i < n; ++i)
                 acc[i] += w * rgb[i];
@@ -53,7 +64,20 @@ void AreaReducer::AddRow(const std::uint8_t* rgb) {
     ++sourceRow_;
 }
 
+void AreaReducer::FoldPlainRows() {
+    const auto w = static_cast<std::uint32_t>(target_.height());
+    std::uint32_t* acc = accumulator_.data();
+    std::uint16_t* plain = plainSum_.data();
+    for (std::size_t i = 0, n = accumulator_.size(); i < n; ++i) {
+        acc[i] += w * plain[i];
+        plain[i] = 0;
+    }
+    plainRows_ = 0;
+}
+
 void AreaReducer::FinishRow() {
+    if (plainRows_ > 0)
+        FoldPlainRows();
     // A target pixel's weights add up to source height (rows) times source width (columns).
     const std::uint64_t total =
         static_cast<std::uint64_t>(source_.height()) * static_cast<std::uint64_t>(source_.width());

@@ -22,11 +22,16 @@ class AreaReducer {
 
   private:
     void FinishRow();
-
     QSize source_;
     QSize target_;
     QImage image_;
+    void FoldPlainRows();
+
     std::vector<std::uint32_t> accumulator_; // weighted sums of source rows, source.width() * 3
+    // Source rows that lie wholly inside the current target row all weigh the same, so they are
+    // summed unweighted in 16 bits, which is several times faster, and weighed once.
+    std::vector<std::uint16_t> plainSum_;
+    int plainRows_ = 0;
     // For each target column: the first source column it covers and how many, and the weights.
     std::vector<int> firstColumn_;
     std::vector<int> columnCount_;
