@@ -1,0 +1,37 @@
+// The open-picture dialog component: a file dialog for pictures with a preview pane.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+
+class TOpenPictureDialog : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString InitialDir READ InitialDir WRITE SetInitialDir)
+
+  public:
+    using ExecuteHook = std::function<std::optional<QString>(TOpenPictureDialog&)>;
+
+    // A component placed in a window description: it is never seen and takes no space.
+    explicit TOpenPictureDialog(QWidget* parent = nullptr);
+
+    QString InitialDir() const { return initialDir_; }
+    void SetInitialDir(const QString& dir) { initialDir_ = dir; }
+
+    // Runs the dialog modally; false when the player cancels.
+    bool Execute();
+    QString FileName() const { return fileName_; }
+
+    // Tests: when set, Execute() asks the hook instead of showing the dialog (nullopt = cancel).
+    static void SetExecuteHook(ExecuteHook hook);
+
+  private:
+    void SetUp(QFileDialog& dialog) const;
+
+    QString initialDir_;
+    QString fileName_;
+};

@@ -1,0 +1,118 @@
+// The open-picture dialog's preview pane: the selected picture's size and a reduced copy of it.
+#include "PicturePreviewPane.h"
+
+#include "PictureLoader.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tk {
+
+namespace {
+
+const QString kNone = QStringLiteral("(None)");
+const QString kInvalid = QStringLiteral("Invalid image");
+const QString kPictureLabel = QStringLiteral("Picture:");
+
+} // namespace
+
+PicturePreviewPane::PicturePreviewPane(QWidget* parent)
+    : QWidget(parent), label_(new QLabel(this)), pictureArea_(new QLabel(this)),
+      previewButton_(new QToolButton(this)) {
+    setObjectName(QStringLiteral("PicturePreviewPane"));
+    label_->setObjectName(QStringLiteral("PictureLabel"));
+    pictureArea_->setObjectName(QStringLiteral("PictureImage"));
+    previewButton_->setObjectName(QStringLiteral("PreviewButton"));
+
+    pictureArea_->setFixedSize(kPictureSide, kPictureSide);
+    pictureArea_->setAlignment(Qt::AlignCenter);
+    pictureArea_->setFrameShape(QFrame::StyledPanel);
+    previewButton_->setToolTip(QStringLiteral("Preview"));
+    previewButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(previewButton_, &QToolButton::clicked, this, [this] { OpenLargePreview(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(label_, 1);
+    top->addWidget(previewButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(pictureArea_);
+    layout->addStretch(1);
+    ShowNone(kNone);
+}
+
+void PicturePreviewPane::ShowFile(const QString& path) {
+    path_.clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        ShowNone(kNone);
+        return;
+    }
+    try {
+        LoadedPicture loaded = LoadPicturePreview(path, QSize(kPictureSide, kPictureSide));
+        if (loaded.renderings.empty() || loaded.renderings.front().isNull()) {
+            ShowNone(kInvalid);
+            return;
+        }
+        picture_ = std::move(loaded.renderings.front());
+        path_ = path;
+        label_->setText(
+            QStringLiteral(" (%1x%2)").arg(loaded.size.width()).arg(loaded.size.height()));
+        pictureArea_->setText(QString());
+        pictureArea_->setPixmap(QPixmap::fromImage(picture_));
+        previewButton_->setEnabled(true);
+    } catch (...) {
+        // A picture that does not load is simply not previewed; opening it will say why.
+        ShowNone(kNone);
+    }
+}
+
+void PicturePreviewPane::ShowNone(const QString& caption) {
+    picture_ = QImage();
+    label_->setText(kPictureLabel);
+    pictureArea_->setPixmap(QPixmap());
+    pictureArea_->setText(caption);
+    previewButton_->setEnabled(false);
+}
+
+QString PicturePreviewPane::LabelText() const {
+    return label_->text();
+}
+
+QString PicturePreviewPane::CaptionText() const {
+    return pictureArea_->text();
+}
+
+void PicturePreviewPane::OpenLargePreview() {
+    if (path_.isEmpty())
+        return;
+    QSize box(800, 600);
+    if (const QScreen* screen = this->screen())
+        box = box.boundedTo(screen->availableSize() * 3 / 4);
+    QImage image;
+    try {
+        LoadedPicture loaded = LoadPicturePreview(path_, box);
+        if (!loaded.renderings.empty())
+            image = std::move(loaded.renderings.front());
+    } catch (...) {
+        return; // the file changed since it was previewed; nothing to show
+    }
+    QDialog window(this);
+    window.setObjectName(QStringLiteral("LargePreview"));
+    window.setWindowTitle(path_);
+    auto* picture = new QLabel(&window);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(QPixmap::fromImage(image));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(picture);
+    window.exec();
+}
+
+} // namespace tk

@@ -1,0 +1,40 @@
+// The open-picture dialog's preview pane: the selected picture's size and a reduced copy of it.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace tk {
+
+class PicturePreviewPane : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kPictureSide = 200;
+
+    explicit PicturePreviewPane(QWidget* parent = nullptr);
+
+    // Shows the file if it exists and loads; otherwise "Picture:" and "(None)". An empty path or
+    // a folder shows nothing, as does a file that fails to load.
+    void ShowFile(const QString& path);
+
+    QString LabelText() const;   // " (%dx%d)" or "Picture:"
+    QString CaptionText() const; // "(None)", "Invalid image" or empty while a picture is shown
+    bool HasPicture() const { return !picture_.isNull(); }
+
+  private:
+    void ShowNone(const QString& caption);
+    void OpenLargePreview();
+
+    QLabel* label_;
+    QLabel* pictureArea_;
+    QToolButton* previewButton_;
+    QString path_;
+    QImage picture_;
+};
+
+} // namespace tk
