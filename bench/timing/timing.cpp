@@ -29,7 +29,7 @@ int main(int, char** argv) {
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     image.save(picture);
-    tk::TOpenPictureDialog::SetExecuteHook([&](tk::TOpenPictureDialog&) { return picture; });
+    TOpenPictureDialog::SetExecuteHook([&](TOpenPictureDialog&) { return picture; });
 
     QElapsedTimer clock;
     std::vector<qint64> ticks;

@@ -56,11 +56,20 @@ shot() { import -window root -crop "511x${height}+346+133" +repage "$work/$1.png
 differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 region() { convert "$work/$1.png" -crop "$2" +repage "$work/$1-$3.png"; }
 
-# Load Image has the focus: Enter opens the dialog, where the file name is typed.
+# Load Image opens the real dialog, where the file name is typed. Xvfb has no window
+# manager, so the keyboard focus is given to the dialog by hand.
 shot start
-xdotool key --window "$window" Return
-sleep 1.5
-xdotool type --delay 20 "$work/images/sample.jpg"
+xdotool mousemove $((ox + 416 + 40)) $((oy + 47 + 13)) click 1
+dialog=""
+for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --class tessaroll 2>/dev/null | grep -v "^$window\$" | tail -n1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "the open-picture dialog did not appear"
+sleep 1
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 10 "$work/images/scene.jpg"
 xdotool key Return
 sleep 1.5
 shot loaded
@@ -92,10 +101,10 @@ region swapped 400x300+0+$menu board
 [ "$(differ scrambled-board swapped-board)" -gt 1000 ] || fail "the swap did not move pieces"
 echo "play ok"
 
-# File > Quit through the menu, by keyboard once it is open.
+# File > Quit through the menu: Quit is the second item, below Stats.
 xdotool mousemove $((ox + 18)) $((133 + menu / 2)) click 1
 sleep 0.5
-xdotool key Down Down Return
+xdotool mousemove $((ox + 40)) $((oy + 33)) click 1
 for _ in $(seq 50); do
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1

@@ -17,7 +17,7 @@ WindowFixture::WindowFixture() {
             whileOpen(request);
         }
     });
-    tk::TOpenPictureDialog::SetExecuteHook([this](tk::TOpenPictureDialog&) {
+    TOpenPictureDialog::SetExecuteHook([this](TOpenPictureDialog&) {
         ++dialogRuns;
         return dialogAnswer;
     });
@@ -27,7 +27,7 @@ WindowFixture::WindowFixture() {
 
 WindowFixture::~WindowFixture() {
     delete form;
-    tk::TOpenPictureDialog::SetExecuteHook(nullptr);
+    TOpenPictureDialog::SetExecuteHook(nullptr);
     tk::SetMessagePresenter(previous_);
 }
 
