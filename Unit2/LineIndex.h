@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class LineIndex {
@@ -11,6 +10,7 @@ class LineIndex {
     LineIndex() = default;
     LineIndex(LineIndex&&) noexcept = default;
     LineIndex& operator=(LineIndex&&) noexcept = default;
+    ~LineIndex() = default;
 
     // Offsets must come in ascending order.
     void Append(std::uint64_t offset) {
@@ -34,8 +34,26 @@ class LineIndex {
     std::size_t Size() const { return count_; }
 
   private:
-    static constexpr unsigned kBlockBits = 16;
+    // A block fills one huge page.
+    static constexpr unsigned kBlockBits = 19;
     static constexpr std::size_t kBlockMask = (std::size_t{1} << kBlockBits) - 1;
+
+    // The first block is ordinary memory, so a small file does not take a whole huge page.
+    class Block {
+      public:
+        explicit Block(bool huge);
+        Block(Block&& other) noexcept : words_(other.words_), huge_(other.huge_) {
+            other.words_ = nullptr;
+        }
+        Block& operator=(Block&&) = delete;
+        ~Block();
+        std::uint32_t& operator[](std::size_t i) { return words_[i]; }
+        std::uint32_t operator[](std::size_t i) const { return words_[i]; }
+
+      private:
+        std::uint32_t* words_;
+        bool huge_;
+    };
 
     struct HighPart {
         std::size_t since;
@@ -46,7 +64,7 @@ class LineIndex {
     std::uint32_t HighAt(std::size_t i) const;
 
     // Fixed-size blocks: growing never copies, so the peak stays at four bytes a line.
-    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
+    std::vector<Block> blocks_;
     // Files past 4 GiB: the upper half of the offsets changes rarely, so it is kept apart.
     std::vector<HighPart> highSince_;
     std::uint32_t high_ = 0;

@@ -5,16 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
 class LineStore {
   public:
     LineStore() = default;
-    LineStore(LineStore&&) noexcept = default;
-    LineStore& operator=(LineStore&&) noexcept = default;
+    LineStore(LineStore&& other) noexcept;
+    LineStore& operator=(LineStore&& other) noexcept;
+    ~LineStore();
 
     // Building: bytes are appended into room made at the end, lines are indexed as found.
     char* Room(std::size_t atLeast, std::size_t& got);
@@ -25,7 +24,7 @@ class LineStore {
     // back the room no line needs.
     void Finish(std::uint64_t end);
 
-    const char* Data() const { return bytes_.get(); }
+    const char* Data() const { return bytes_; }
     std::size_t Size() const { return size_; }
     std::size_t LineCount() const { return index_.Size(); }
 
@@ -33,10 +32,9 @@ class LineStore {
     std::string_view Line(std::size_t i, std::string& scratch) const;
 
   private:
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
-    std::unique_ptr<char, Free> bytes_;
+    static bool Huge(std::size_t capacity);
+
+    char* bytes_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     std::uint64_t end_ = 0;

@@ -16,14 +16,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Reads the file a piece at a time so the bytes are scanned while still in the cache.
-constexpr std::size_t kPiece = std::size_t{1} << 20;
+constexpr std::size_t kPiece = std::size_t{1} << 18;
 // The first allocation follows the file's size, up to this; more grows by doubling.
 constexpr std::size_t kFirstRoomCap = std::size_t{256} << 20;
 // The old platform's text reader took Ctrl-Z as the end of the file.
 constexpr char kEndOfFileMark = 26;
+
+// The first LF in [p, end), or end.
+inline const char* NextLf(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Lines are short: an inline 16-byte probe beats a library call per line.
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))) {
+            return p + __builtin_ctz(unsigned(mask));
+        }
+    }
+    for (; p != end; ++p) {
+        if (*p == '\n') {
+            return p;
+        }
+    }
+    return end;
+#else
+    const void* found = std::memchr(p, '\n', std::size_t(end - p));
+    return found ? static_cast<const char*>(found) : end;
+#endif
+}
 
 [[noreturn]] void ThrowIoError(int error) {
     throw tk::Exception(QStringLiteral("I/O error %1").arg(error));
@@ -97,12 +124,43 @@ class Reader {
     // Indexes up to `lines` lines from here; stops at the end of the file.
     void IndexLines(quint64 lines) {
         try {
-            for (quint64 n = 0; n < lines; ++n) {
-                if (pos_ == store_.Size() && !More()) {
+            quint64 indexed = 0;
+            bool open = false; // the last indexed line has not met its LF yet
+            for (;;) {
+                if (!open) {
+                    if (indexed == lines || (pos_ == store_.Size() && !More())) {
+                        break;
+                    }
+                    store_.AddLine(pos_);
+                    ++indexed;
+                    open = true;
+                }
+                const char* data = store_.Data();
+                const char* end = data + store_.Size();
+                const char* p = data + pos_;
+                // One pass over the bytes in hand: every LF closes a line, and the byte after
+                // it opens the next while lines are wanted and bytes are there.
+                while ((p = NextLf(p, end)) != end) {
+                    ++p;
+                    pos_ = std::size_t(p - data);
+                    if (indexed == lines || p == end) {
+                        open = false;
+                        break;
+                    }
+                    store_.AddLine(pos_);
+                    ++indexed;
+                }
+                if (p == end) {
+                    pos_ = store_.Size();
+                    if (open && !More()) {
+                        break;
+                    }
+                } else if (indexed == lines) {
+                    open = false;
+                }
+                if (indexed == lines && !open) {
                     break;
                 }
-                store_.AddLine(pos_);
-                SkipLine();
             }
         } catch (...) {
             // The lines indexed so far stay usable.
@@ -161,7 +219,7 @@ class Reader {
             return false;
         }
         std::size_t room = 0;
-        char* into = store_.Room(kPiece, room);
+        char* into = store_.Room(1, room);
         room = std::min(room, kPiece);
         ssize_t n;
         do {
