@@ -17,9 +17,8 @@
 
 namespace {
 
-const QStringList kHeaderCells = {"0\t0\tPicture Name", "1\t0\tTimes Played",
-                                  "2\t0\tFastest Time", "3\t0\tLeast Moves",
-                                  "4\t0\tAvg. Time",    "5\t0\tAvg. Movies",
+const QStringList kHeaderCells = {"0\t0\tPicture Name", "1\t0\tTimes Played", "2\t0\tFastest Time",
+                                  "3\t0\tLeast Moves",  "4\t0\tAvg. Time",    "5\t0\tAvg. Movies",
                                   "6\t0\tTotal Time",   "7\t0\tTotal Movies"};
 
 // Every non-empty cell inside the counts as "col<TAB>row<TAB>text", in table order.
@@ -91,8 +90,8 @@ void TestScoreFile::loads_data() {
     QTest::addColumn<QString>("error");
 
     const QStringList headers8x1 = kHeaderCells;
-    QStringList threeByFour = {"0\t0\tPicture Name", "0\t1\tl2", "0\t2\tl3", "0\t3\tl4",
-                               "1\t0\tTimes Played", "1\t1\tl6", "1\t2\tl7", "1\t3\tl8",
+    QStringList threeByFour = {"0\t0\tPicture Name", "0\t1\tl2",  "0\t2\tl3",  "0\t3\tl4",
+                               "1\t0\tTimes Played", "1\t1\tl6",  "1\t2\tl7",  "1\t3\tl8",
                                "2\t0\tFastest Time", "2\t1\tl10", "2\t2\tl11", "2\t3\tl12"};
     QByteArray twelve;
     for (int i = 1; i <= 12; ++i) {
@@ -102,7 +101,8 @@ void TestScoreFile::loads_data() {
     QTest::newRow("empty file: one cell, no header row")
         << QByteArray() << 1LL << 1LL << QStringList{"0\t0\tPicture Name"} << QString();
     QTest::newRow("3 by 4, column by column, first lines replaced")
-        << "3\n4\n" + twelve + "ignored\n" << 3LL << 4LL << threeByFour << QString();
+        << "3\n4\n" + twelve + "ignored\n"
+        << 3LL << 4LL << threeByFour << QString();
     QTest::newRow("CR LF line ends read the same")
         << QByteArray("3\r\n4\r\n" + twelve).replace("\n", "\r\n").replace("\r\r", "\r") << 3LL
         << 4LL << threeByFour << QString();
@@ -115,46 +115,52 @@ void TestScoreFile::loads_data() {
     for (int col = 0; col < 8; ++col) {
         tenByTwo.insert(col * 2 + 1, QStringLiteral("%1\t1\tt%2").arg(col).arg(col * 2 + 2));
     }
-    tenByTwo << "8\t0\tt17" << "8\t1\tt18" << "9\t0\tt19" << "9\t1\tt20";
+    tenByTwo << "8\t0\tt17"
+             << "8\t1\tt18"
+             << "9\t0\tt19"
+             << "9\t1\tt20";
     QTest::newRow("columns past the eighth show the file's header text")
         << "10\n2\n" + twenty << 10LL << 2LL << tenByTwo << QString();
 
     QTest::newRow("blank lines and blanks before, words after a count")
         << QByteArray("\n \t\n  2 columns here\n\r\n\t3\tthree rows\nA\nB\nC\nD\nE\nF\n") << 2LL
-        << 3LL << QStringList{"0\t0\tPicture Name", "0\t1\tB", "0\t2\tC", "1\t0\tTimes Played",
-                              "1\t1\tE", "1\t2\tF"}
+        << 3LL << QStringList{"0\t0\tPicture Name", "0\t1\tB", "0\t2\tC",
+                              "1\t0\tTimes Played", "1\t1\tE", "1\t2\tF"}
         << QString();
 
     // Counts in every accepted spelling; the row count of 1 keeps the dump to the headers.
     for (const char* count : {"8", "+8", "$8", "x8", "X8", "0x8", "0X8", "$00000000008",
                               "0x0000000008", "-$FFFFFFF8", "00000008"}) {
         QTest::newRow(qPrintable(QStringLiteral("column count %1").arg(count)))
-            << QByteArray(count) + "\n1\n" << 8LL << 1LL << headers8x1 << QString();
+            << QByteArray(count) + "\n1\n"
+            << 8LL << 1LL << headers8x1 << QString();
     }
     for (const char* count : {"0", "-1", "-2147483648", "$FFFFFFFF", "-$1", "$80000000"}) {
         QTest::newRow(qPrintable(QStringLiteral("count %1 is taken as 1").arg(count)))
-            << "2\n" + QByteArray(count) + "\nA\nB\n" << 2LL << 1LL
-            << QStringList{"0\t0\tPicture Name", "1\t0\tTimes Played"} << QString();
+            << "2\n" + QByteArray(count) + "\nA\nB\n"
+            << 2LL << 1LL << QStringList{"0\t0\tPicture Name", "1\t0\tTimes Played"} << QString();
     }
     QTest::newRow("a run of more than 32 bytes is cut at 32")
-        << QByteArray(32, '0') + "8\n1\n" << 1LL << 1LL << QStringList{"0\t0\tPicture Name"}
-        << QString();
+        << QByteArray(32, '0') + "8\n1\n"
+        << 1LL << 1LL << QStringList{"0\t0\tPicture Name"} << QString();
 
     const QStringList nothing;
-    for (const char* count : {"2147483648", "-2147483649", "8.0", "eight", "8,", "+", "-",
-                              "0x", "$", "x", "+-8", "--8", "$-8", "0x1G", "$100000000",
-                              "8abc", "\xEF\xBB\xBF" "8", "0x-1"}) {
+    for (const char* count : {"2147483648", "-2147483649", "8.0", "eight", "8,", "+", "-", "0x",
+                              "$", "x", "+-8", "--8", "$-8", "0x1G", "$100000000", "8abc",
+                              "\xEF\xBB\xBF"
+                              "8",
+                              "0x-1"}) {
         QTest::newRow(qPrintable(QStringLiteral("column count %1 is malformed").arg(count)))
-            << QByteArray(count) + "\n2\n" << 8LL << 2LL << nothing
-            << QStringLiteral("Invalid numeric input");
+            << QByteArray(count) + "\n2\n"
+            << 8LL << 2LL << nothing << QStringLiteral("Invalid numeric input");
     }
     QTest::newRow("good column count, malformed row count: columns kept, no headers")
         << QByteArray("5\n2.5\nA\n") << 5LL << 2LL << nothing
         << QStringLiteral("Invalid numeric input");
     QTest::newRow("both counts on one line: the second is skipped")
         << QByteArray("2 9\n3\nA\nB\nC\nD\nE\nF\n") << 2LL << 3LL
-        << QStringList{"0\t0\tPicture Name", "0\t1\tB", "0\t2\tC", "1\t0\tTimes Played",
-                       "1\t1\tE", "1\t2\tF"}
+        << QStringList{"0\t0\tPicture Name", "0\t1\tB", "0\t2\tC",
+                       "1\t0\tTimes Played", "1\t1\tE", "1\t2\tF"}
         << QString();
     QTest::newRow("both counts on one line, then text where the row count should be")
         << QByteArray("2 3\nA\nB\n") << 2LL << 2LL << nothing
@@ -172,20 +178,22 @@ void TestScoreFile::loads_data() {
         << QByteArray("2\n3\nA\nB") << 2LL << 3LL
         << QStringList{"0\t0\tPicture Name", "0\t1\tB", "1\t0\tTimes Played"} << QString();
     QTest::newRow("counts missing at the end read as 0")
-        << QByteArray("\n\n  \n") << 1LL << 1LL << QStringList{"0\t0\tPicture Name"}
-        << QString();
+        << QByteArray("\n\n  \n") << 1LL << 1LL << QStringList{"0\t0\tPicture Name"} << QString();
 
     const QByteArray longLine = "  " + QByteArray(296, 'w') + "  ";
     QTest::newRow("long lines, blanks, blank lines, lone CRs, no final line end")
         << "1\n6\nhead\n" + longLine + "\n\n a\rb \r\nc\r\r\nlast" << 1LL << 6LL
-        << QStringList{"0\t0\tPicture Name", "0\t1\t" + QString::fromLatin1(longLine),
-                       "0\t3\t ab ", "0\t4\tc", "0\t5\tlast"}
+        << QStringList{"0\t0\tPicture Name", "0\t1\t" + QString::fromLatin1(longLine), "0\t3\t ab ",
+                       "0\t4\tc", "0\t5\tlast"}
         << QString();
     QTest::newRow("Ctrl-Z ends the file inside a cell")
-        << QByteArray("1\n4\nhead\nab\x1A" "cd\nmore\n") << 1LL << 4LL
-        << QStringList{"0\t0\tPicture Name", "0\t1\tab"} << QString();
+        << QByteArray("1\n4\nhead\nab\x1A"
+                      "cd\nmore\n")
+        << 1LL << 4LL << QStringList{"0\t0\tPicture Name", "0\t1\tab"} << QString();
     QTest::newRow("Ctrl-Z where a count is expected reads as 0")
-        << QByteArray("3\n\x1A" "5\nA\n") << 3LL << 1LL
+        << QByteArray("3\n\x1A"
+                      "5\nA\n")
+        << 3LL << 1LL
         << QStringList{"0\t0\tPicture Name", "1\t0\tTimes Played", "2\t0\tFastest Time"}
         << QString();
     QTest::newRow("bytes kept as they are")
@@ -222,7 +230,8 @@ void TestScoreFile::hugeCountsLoadFromATinyFile() {
     QCOMPARE(table.RowCount(), 2147483647LL);
     QCOMPARE(table.Cell(0, 1), QByteArray("second"));
     QCOMPARE(table.Cell(134217724, 2147483646), QByteArray());
-    QCOMPARE(Dump(table), QStringList(kHeaderCells).mid(0, 1) << "0\t1\tsecond" << kHeaderCells.mid(1));
+    QCOMPARE(Dump(table), QStringList(kHeaderCells).mid(0, 1)
+                              << "0\t1\tsecond" << kHeaderCells.mid(1));
 }
 
 void TestScoreFile::missingFileOrFolderShowsOnlyHeaders() {
@@ -238,10 +247,10 @@ void TestScoreFile::missingFileOrFolderShowsOnlyHeaders() {
 void TestScoreFile::openErrorsMapToMessages_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a folder on the way is a file") << QStringLiteral("plain/scores.dat")
-                                                   << QStringLiteral("Invalid filename");
-    QTest::newRow("name too long") << QString(5000, QLatin1Char('n'))
-                                   << QStringLiteral("I/O error %1").arg(ENAMETOOLONG);
+    QTest::newRow("a folder on the way is a file")
+        << QStringLiteral("plain/scores.dat") << QStringLiteral("Invalid filename");
+    QTest::newRow("name too long")
+        << QString(5000, QLatin1Char('n')) << QStringLiteral("I/O error %1").arg(ENAMETOOLONG);
 }
 
 void TestScoreFile::openErrorsMapToMessages() {
@@ -323,8 +332,7 @@ void TestScoreFile::cellTextIsUtf8ElseWindows1252_data() {
 void TestScoreFile::cellTextIsUtf8ElseWindows1252() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    QCOMPARE(DecodeCellText(std::string_view(bytes.constData(), std::size_t(bytes.size()))),
-             shown);
+    QCOMPARE(DecodeCellText(std::string_view(bytes.constData(), std::size_t(bytes.size()))), shown);
 }
 
 QTEST_GUILESS_MAIN(TestScoreFile)
