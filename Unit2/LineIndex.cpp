@@ -1,0 +1,29 @@
+// Where each line of a text file starts: four bytes a line, however large the file.
+#include "LineIndex.h"
+
+#include "LargeMemory.h"
+
+#include <algorithm>
+
+namespace {
+constexpr std::size_t kBlockBytes = (std::size_t{1} << 19) * sizeof(std::uint32_t);
+}
+
+LineIndex::Block::Block(bool huge)
+    : words_(static_cast<std::uint32_t*>(largemem::Allocate(kBlockBytes, huge))), huge_(huge) {}
+
+LineIndex::Block::~Block() {
+    largemem::Free(words_, kBlockBytes, huge_);
+}
+
+void LineIndex::AddBlock() {
+    blocks_.reserve(blocks_.size() + 1);
+    blocks_.emplace_back(!blocks_.empty());
+}
+
+std::uint32_t LineIndex::HighAt(std::size_t i) const {
+    const auto after =
+        std::upper_bound(highSince_.begin(), highSince_.end(), i,
+                         [](std::size_t n, const HighPart& h) { return n < h.since; });
+    return after == highSince_.begin() ? 0 : std::prev(after)->high;
+}

@@ -1,0 +1,72 @@
+// Where each line of a text file starts: four bytes a line, however large the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class LineIndex {
+  public:
+    LineIndex() = default;
+    LineIndex(LineIndex&&) noexcept = default;
+    LineIndex& operator=(LineIndex&&) noexcept = default;
+    ~LineIndex() = default;
+
+    // Offsets must come in ascending order.
+    void Append(std::uint64_t offset) {
+        if ((count_ & kBlockMask) == 0) {
+            AddBlock();
+        }
+        const std::uint32_t high = static_cast<std::uint32_t>(offset >> 32);
+        if (high != high_) {
+            highSince_.push_back({count_, high});
+            high_ = high;
+        }
+        blocks_.back()[count_ & kBlockMask] = static_cast<std::uint32_t>(offset);
+        ++count_;
+    }
+
+    std::uint64_t operator[](std::size_t i) const {
+        const std::uint64_t low = blocks_[i >> kBlockBits][i & kBlockMask];
+        return highSince_.empty() ? low : (std::uint64_t{HighAt(i)} << 32) | low;
+    }
+
+    std::size_t Size() const { return count_; }
+
+  private:
+    // A block fills one huge page.
+    static constexpr unsigned kBlockBits = 19;
+    static constexpr std::size_t kBlockMask = (std::size_t{1} << kBlockBits) - 1;
+
+    // The first block is ordinary memory, so a small file does not take a whole huge page.
+    class Block {
+      public:
+        explicit Block(bool huge);
+        Block(Block&& other) noexcept : words_(other.words_), huge_(other.huge_) {
+            other.words_ = nullptr;
+        }
+        Block& operator=(Block&&) = delete;
+        ~Block();
+        std::uint32_t& operator[](std::size_t i) { return words_[i]; }
+        std::uint32_t operator[](std::size_t i) const { return words_[i]; }
+
+      private:
+        std::uint32_t* words_;
+        bool huge_;
+    };
+
+    struct HighPart {
+        std::size_t since;
+        std::uint32_t high;
+    };
+
+    void AddBlock();
+    std::uint32_t HighAt(std::size_t i) const;
+
+    // Fixed-size blocks: growing never copies, so the peak stays at four bytes a line.
+    std::vector<Block> blocks_;
+    // Files past 4 GiB: the upper half of the offsets changes rarely, so it is kept apart.
+    std::vector<HighPart> highSince_;
+    std::uint32_t high_ = 0;
+    std::size_t count_ = 0;
+};

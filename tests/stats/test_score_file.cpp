@@ -1,0 +1,339 @@
+// The score-file reader: counts, cell lines, failures, and what it leaves in the table.
+#include "CellText.h"
+#include "Exception.h"
+#include "ScoreFile.h"
+#include "ScoreTable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList kHeaderCells = {"0\t0\tPicture Name", "1\t0\tTimes Played", "2\t0\tFastest Time",
+                                  "3\t0\tLeast Moves",  "4\t0\tAvg. Time",    "5\t0\tAvg. Movies",
+                                  "6\t0\tTotal Time",   "7\t0\tTotal Movies"};
+
+// Every non-empty cell inside the counts as "col<TAB>row<TAB>text", in table order.
+QStringList Dump(const ScoreTable& table) {
+    QStringList cells;
+    table.ForEachNonEmptyCell([&](qint64 col, qint64 row, std::string_view text) {
+        cells << QStringLiteral("%1\t%2\t%3")
+                     .arg(col)
+                     .arg(row)
+                     .arg(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    });
+    return cells;
+}
+
+// Loads path; returns the error text, empty on success.
+QString Load(const QString& path, ScoreTable& table) {
+    try {
+        LoadScoreFile(path, table);
+    } catch (const tk::Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+int OpenFdCount() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+} // namespace
+
+class TestScoreFile : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+
+    void loads_data();
+    void loads();
+    void hugeCountsLoadFromATinyFile();
+    void missingFileOrFolderShowsOnlyHeaders();
+    void openErrorsMapToMessages_data();
+    void openErrorsMapToMessages();
+    void unreadableFileIsAccessDenied();
+    void fileLockedForWritingIsAnIoError();
+    void fileIsLeftAsItWasAndClosed_data();
+    void fileIsLeftAsItWasAndClosed();
+    void cellTextIsUtf8ElseWindows1252_data();
+    void cellTextIsUtf8ElseWindows1252();
+
+  private:
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("scores.dat")) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size()) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+void TestScoreFile::loads_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("cols");
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("error");
+
+    const QStringList headers8x1 = kHeaderCells;
+    QStringList threeByFour = {"0\t0\tPicture Name", "0\t1\tl2",  "0\t2\tl3",  "0\t3\tl4",
+                               "1\t0\tTimes Played", "1\t1\tl6",  "1\t2\tl7",  "1\t3\tl8",
+                               "2\t0\tFastest Time", "2\t1\tl10", "2\t2\tl11", "2\t3\tl12"};
+    QByteArray twelve;
+    for (int i = 1; i <= 12; ++i) {
+        twelve += "l" + QByteArray::number(i) + "\n";
+    }
+
+    QTest::newRow("empty file: one cell, no header row")
+        << QByteArray() << 1LL << 1LL << QStringList{"0\t0\tPicture Name"} << QString();
+    QTest::newRow("3 by 4, column by column, first lines replaced")
+        << "3\n4\n" + twelve + "ignored\n"
+        << 3LL << 4LL << threeByFour << QString();
+    QTest::newRow("CR LF line ends read the same")
+        << QByteArray("3\r\n4\r\n" + twelve).replace("\n", "\r\n").replace("\r\r", "\r") << 3LL
+        << 4LL << threeByFour << QString();
+
+    QByteArray twenty;
+    QStringList tenByTwo = kHeaderCells;
+    for (int i = 1; i <= 20; ++i) {
+        twenty += "t" + QByteArray::number(i) + "\n";
+    }
+    for (int col = 0; col < 8; ++col) {
+        tenByTwo.insert(col * 2 + 1, QStringLiteral("%1\t1\tt%2").arg(col).arg(col * 2 + 2));
+    }
+    tenByTwo << "8\t0\tt17"
+             << "8\t1\tt18"
+             << "9\t0\tt19"
+             << "9\t1\tt20";
+    QTest::newRow("columns past the eighth show the file's header text")
+        << "10\n2\n" + twenty << 10LL << 2LL << tenByTwo << QString();
+
+    QTest::newRow("blank lines and blanks before, words after a count")
+        << QByteArray("\n \t\n  2 columns here\n\r\n\t3\tthree rows\nA\nB\nC\nD\nE\nF\n") << 2LL
+        << 3LL << QStringList{"0\t0\tPicture Name", "0\t1\tB", "0\t2\tC",
+                              "1\t0\tTimes Played", "1\t1\tE", "1\t2\tF"}
+        << QString();
+
+    // Counts in every accepted spelling; the row count of 1 keeps the dump to the headers.
+    for (const char* count : {"8", "+8", "$8", "x8", "X8", "0x8", "0X8", "$00000000008",
+                              "0x0000000008", "-$FFFFFFF8", "00000008"}) {
+        QTest::newRow(qPrintable(QStringLiteral("column count %1").arg(count)))
+            << QByteArray(count) + "\n1\n"
+            << 8LL << 1LL << headers8x1 << QString();
+    }
+    for (const char* count : {"0", "-1", "-2147483648", "$FFFFFFFF", "-$1", "$80000000"}) {
+        QTest::newRow(qPrintable(QStringLiteral("count %1 is taken as 1").arg(count)))
+            << "2\n" + QByteArray(count) + "\nA\nB\n"
+            << 2LL << 1LL << QStringList{"0\t0\tPicture Name", "1\t0\tTimes Played"} << QString();
+    }
+    QTest::newRow("a run of more than 32 bytes is cut at 32")
+        << QByteArray(32, '0') + "8\n1\n"
+        << 1LL << 1LL << QStringList{"0\t0\tPicture Name"} << QString();
+
+    const QStringList nothing;
+    for (const char* count : {"2147483648", "-2147483649", "8.0", "eight", "8,", "+", "-", "0x",
+                              "$", "x", "+-8", "--8", "$-8", "0x1G", "$100000000", "8abc",
+                              "\xEF\xBB\xBF"
+                              "8",
+                              "0x-1"}) {
+        QTest::newRow(qPrintable(QStringLiteral("column count %1 is malformed").arg(count)))
+            << QByteArray(count) + "\n2\n"
+            << 8LL << 2LL << nothing << QStringLiteral("Invalid numeric input");
+    }
+    QTest::newRow("good column count, malformed row count: columns kept, no headers")
+        << QByteArray("5\n2.5\nA\n") << 5LL << 2LL << nothing
+        << QStringLiteral("Invalid numeric input");
+    QTest::newRow("both counts on one line: the second is skipped")
+        << QByteArray("2 9\n3\nA\nB\nC\nD\nE\nF\n") << 2LL << 3LL
+        << QStringList{"0\t0\tPicture Name", "0\t1\tB", "0\t2\tC",
+                       "1\t0\tTimes Played", "1\t1\tE", "1\t2\tF"}
+        << QString();
+    QTest::newRow("both counts on one line, then text where the row count should be")
+        << QByteArray("2 3\nA\nB\n") << 2LL << 2LL << nothing
+        << QStringLiteral("Invalid numeric input");
+    QTest::newRow("column count too large: grid left as it was")
+        << QByteArray("134217726\n2\n") << 8LL << 2LL << nothing
+        << QStringLiteral("Grid too large for operation");
+    QTest::newRow("largest column count")
+        << QByteArray("134217725\n1\n") << 134217725LL << 1LL << headers8x1 << QString();
+    QTest::newRow("row count 1: the header texts land on the only row")
+        << QByteArray("3\n1\nA\nB\nC\nD\n") << 3LL << 1LL
+        << QStringList{"0\t0\tPicture Name", "1\t0\tTimes Played", "2\t0\tFastest Time"}
+        << QString();
+    QTest::newRow("file shorter than its counts: the rest is empty")
+        << QByteArray("2\n3\nA\nB") << 2LL << 3LL
+        << QStringList{"0\t0\tPicture Name", "0\t1\tB", "1\t0\tTimes Played"} << QString();
+    QTest::newRow("counts missing at the end read as 0")
+        << QByteArray("\n\n  \n") << 1LL << 1LL << QStringList{"0\t0\tPicture Name"} << QString();
+
+    const QByteArray longLine = "  " + QByteArray(296, 'w') + "  ";
+    QTest::newRow("long lines, blanks, blank lines, lone CRs, no final line end")
+        << "1\n6\nhead\n" + longLine + "\n\n a\rb \r\nc\r\r\nlast" << 1LL << 6LL
+        << QStringList{"0\t0\tPicture Name", "0\t1\t" + QString::fromLatin1(longLine), "0\t3\t ab ",
+                       "0\t4\tc", "0\t5\tlast"}
+        << QString();
+    QTest::newRow("Ctrl-Z ends the file inside a cell")
+        << QByteArray("1\n4\nhead\nab\x1A"
+                      "cd\nmore\n")
+        << 1LL << 4LL << QStringList{"0\t0\tPicture Name", "0\t1\tab"} << QString();
+    QTest::newRow("Ctrl-Z where a count is expected reads as 0")
+        << QByteArray("3\n\x1A"
+                      "5\nA\n")
+        << 3LL << 1LL
+        << QStringList{"0\t0\tPicture Name", "1\t0\tTimes Played", "2\t0\tFastest Time"}
+        << QString();
+    QTest::newRow("bytes kept as they are")
+        << QByteArray("1\n3\nh\n\xE9t\xE9\n\t x\t\n") << 1LL << 3LL
+        << QStringList{"0\t0\tPicture Name", QString::fromLatin1("0\t1\t\xE9t\xE9"), "0\t2\t\t x\t"}
+        << QString();
+}
+
+void TestScoreFile::loads() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, cols);
+    QFETCH(qint64, rows);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, error);
+
+    ScoreTable table;
+    QCOMPARE(Load(Write(file), table), error);
+    QCOMPARE(table.ColCount(), cols);
+    QCOMPARE(table.RowCount(), rows);
+    QCOMPARE(Dump(table), cells);
+    // Header texts are stored even where the grid has no column for them, unless an error
+    // came first.
+    QCOMPARE(table.Cell(7, 0), error.isEmpty() ? QByteArray("Total Movies") : QByteArray());
+}
+
+void TestScoreFile::hugeCountsLoadFromATinyFile() {
+    ScoreTable table;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Load(Write("134217725\n2147483647\nh\nsecond\n"), table), QString());
+    // Loose bound: only a walk over the declared cells could take this long.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(table.ColCount(), 134217725LL);
+    QCOMPARE(table.RowCount(), 2147483647LL);
+    QCOMPARE(table.Cell(0, 1), QByteArray("second"));
+    QCOMPARE(table.Cell(134217724, 2147483646), QByteArray());
+    QCOMPARE(Dump(table), QStringList(kHeaderCells).mid(0, 1)
+                              << "0\t1\tsecond" << kHeaderCells.mid(1));
+}
+
+void TestScoreFile::missingFileOrFolderShowsOnlyHeaders() {
+    for (const QString& path : {dir_.filePath(QStringLiteral("absent.dat")), dir_.path()}) {
+        ScoreTable table;
+        QCOMPARE(Load(path, table), QString());
+        QCOMPARE(table.ColCount(), 8);
+        QCOMPARE(table.RowCount(), 2);
+        QCOMPARE(Dump(table), kHeaderCells);
+    }
+}
+
+void TestScoreFile::openErrorsMapToMessages_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a folder on the way is a file")
+        << QStringLiteral("plain/scores.dat") << QStringLiteral("Invalid filename");
+    QTest::newRow("name too long")
+        << QString(5000, QLatin1Char('n')) << QStringLiteral("I/O error %1").arg(ENAMETOOLONG);
+}
+
+void TestScoreFile::openErrorsMapToMessages() {
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    Write("1\n1\n", QStringLiteral("plain"));
+    ScoreTable table;
+    QCOMPARE(Load(dir_.filePath(path), table), error);
+    QCOMPARE(table.ColCount(), 8);
+    QCOMPARE(table.RowCount(), 2);
+    QVERIFY(Dump(table).isEmpty());
+}
+
+void TestScoreFile::unreadableFileIsAccessDenied() {
+    if (geteuid() == 0) {
+        QSKIP("root reads any file: access cannot be denied here");
+    }
+    const QString path = Write("1\n1\n");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    ScoreTable table;
+    QCOMPARE(Load(path, table), QStringLiteral("File access denied"));
+    QVERIFY(Dump(table).isEmpty());
+}
+
+void TestScoreFile::fileLockedForWritingIsAnIoError() {
+    const QString path = Write("1\n1\nA\n");
+    const int writer = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    ScoreTable table;
+    QCOMPARE(Load(path, table), QStringLiteral("I/O error %1").arg(EWOULDBLOCK));
+    QVERIFY(Dump(table).isEmpty());
+    // A reader holding its own shared lock does not stand in the way.
+    QCOMPARE(::flock(writer, LOCK_SH | LOCK_NB), 0);
+    ScoreTable shared;
+    QCOMPARE(Load(path, shared), QString());
+    // The loader's lock is gone with its descriptor: a writer may lock again.
+    QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    ::close(writer);
+}
+
+void TestScoreFile::fileIsLeftAsItWasAndClosed_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("good file") << QByteArray("2\n2\nA\nB\nC\nD\n");
+    QTest::newRow("malformed count") << QByteArray("2\nrows\n");
+    QTest::newRow("too many columns") << QByteArray("999999999\n1\n");
+}
+
+void TestScoreFile::fileIsLeftAsItWasAndClosed() {
+    QFETCH(QByteArray, file);
+    const QString path = Write(file);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const int fds = OpenFdCount();
+    ScoreTable table;
+    Load(path, table);
+    QCOMPARE(OpenFdCount(), fds);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QFile check(path);
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), file);
+}
+
+void TestScoreFile::cellTextIsUtf8ElseWindows1252_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("Tramonto 3") << QStringLiteral("Tramonto 3");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << QStringLiteral("café €");
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\x92") << QStringLiteral("café €’");
+    QTest::newRow("UTF-8 cut short") << QByteArray("ab\xC3") << QStringLiteral("abÃ");
+    QTest::newRow("unassigned 1252 bytes keep their code points")
+        << QByteArray("\x81\x8D") << QString(QChar(0x81)) + QChar(0x8D);
+    QTest::newRow("overlong UTF-8 is not UTF-8") << QByteArray("\xC0\xAF") << QStringLiteral("À¯");
+}
+
+void TestScoreFile::cellTextIsUtf8ElseWindows1252() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(DecodeCellText(std::string_view(bytes.constData(), std::size_t(bytes.size()))), shown);
+}
+
+QTEST_GUILESS_MAIN(TestScoreFile)
+#include "test_score_file.moc"

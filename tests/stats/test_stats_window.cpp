@@ -1,0 +1,258 @@
+// The statistics window and its grid, offscreen: layout, loading, scrolling, selection, sizing.
+#include "Exception.h"
+#include "TStringGrid.h"
+#include "Unit2.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStatsWindow : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void layoutFollowsTheDescription();
+    void loadsWithoutAFileAndShowsHeaders();
+    void errorLeavesWhatWasLoaded();
+    void hugeCountsScrollToTheLastCell();
+    void headerRowIsFixedAndButtonColoured();
+    void singleRowHasNoHeaderRow();
+    void keyboardAndMouseSelectWholeRows();
+    void draggingAHeaderLineResizesTheColumn();
+    void closingOnlyHides();
+
+  private:
+    void WriteScores(const QByteArray& bytes);
+    static QColor PixelIn(tk::TStringGrid* grid, qint64 col, qint64 row);
+
+    QTemporaryDir data_;
+};
+
+void TestStatsWindow::initTestCase() {
+    QVERIFY(data_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+    QCOMPARE(ScoreFilePath(), data_.path() + "/tessaroll/highscores.dat");
+    QVERIFY(QDir().mkpath(data_.path() + "/tessaroll"));
+}
+
+void TestStatsWindow::init() {
+    QFile::remove(ScoreFilePath());
+}
+
+void TestStatsWindow::WriteScores(const QByteArray& bytes) {
+    QFile file(ScoreFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QColor TestStatsWindow::PixelIn(tk::TStringGrid* grid, qint64 col, qint64 row) {
+    const QRect cell = grid->CellRect(col, row);
+    if (cell.isEmpty()) {
+        return {};
+    }
+    // The cell's lower right corner: clear of the text, inside the grid lines.
+    return grid->viewport()->grab().toImage().pixelColor(cell.right() - 1, cell.bottom() - 1);
+}
+
+void TestStatsWindow::layoutFollowsTheDescription() {
+    TForm2 form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Stats"));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.pos(), QPoint(297, 304));
+    QCOMPARE(form.size(), QSize(647, 276));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(form.font().pixelSize(), 11);
+    QCOMPARE(form.Bevel1->geometry(), QRect(8, 8, 633, 233));
+    QCOMPARE(form.Bevel1->frameShadow(), QFrame::Sunken);
+
+    tk::TStringGrid* grid = form.StringGrid1;
+    QCOMPARE(grid->geometry(), QRect(16, 16, 617, 217));
+    QCOMPARE(grid->ColCount(), 8);
+    QCOMPARE(grid->RowCount(), 2);
+    QCOMPARE(grid->FixedRows(), 1);
+    QCOMPARE(grid->DefaultRowHeight(), 18);
+    const QList<int> widths = {154, 86, 97, 97, 92, 81, 64, 64, 64};
+    for (int col = 0; col < widths.size(); ++col) {
+        QCOMPARE(grid->ColWidth(col), widths[col]);
+    }
+    QCOMPARE(grid->focusPolicy(), Qt::StrongFocus);
+    // The eight columns are wider than the grid: it scrolls sideways from the start.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(grid->horizontalScrollBar()->isVisible());
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
+    // Anchored to the top-left corner: a bigger window leaves the controls alone.
+    form.resize(900, 500);
+    QCOMPARE(grid->geometry(), QRect(16, 16, 617, 217));
+    QCOMPARE(form.Bevel1->geometry(), QRect(8, 8, 633, 233));
+}
+
+void TestStatsWindow::loadsWithoutAFileAndShowsHeaders() {
+    TForm2 form;
+    form.FormCreate(&form);
+    QCOMPARE(form.StringGrid1->ColCount(), 8);
+    QCOMPARE(form.StringGrid1->RowCount(), 2);
+    QCOMPARE(form.Table().Cell(0, 0), QByteArray("Picture Name"));
+    QCOMPARE(form.Table().Cell(7, 0), QByteArray("Total Movies"));
+    QCOMPARE(form.Table().Cell(0, 1), QByteArray());
+}
+
+void TestStatsWindow::errorLeavesWhatWasLoaded() {
+    WriteScores("5\nfive\n");
+    TForm2 form;
+    try {
+        form.FormCreate(&form);
+        QFAIL("a malformed row count must fail");
+    } catch (const tk::Exception& e) {
+        QCOMPARE(e.Message(), QStringLiteral("Invalid numeric input"));
+    }
+    QCOMPARE(form.StringGrid1->ColCount(), 5);
+    QCOMPARE(form.StringGrid1->RowCount(), 2);
+    QCOMPARE(form.Table().Cell(0, 0), QByteArray());
+}
+
+void TestStatsWindow::hugeCountsScrollToTheLastCell() {
+    WriteScores("134217725\n2147483647\nfirst\nsecond\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    QCOMPARE(grid->ColCount(), 134217725);
+    QCOMPARE(grid->RowCount(), 2147483647);
+    QCOMPARE(PixelIn(grid, 0, 1).isValid(), true);
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QCOMPARE(grid->TopRow() + grid->VisibleRowCount() - 1, grid->RowCount() - 1);
+    QCOMPARE(grid->LeftCol() + grid->VisibleColCount() - 1, grid->ColCount() - 1);
+    QVERIFY(grid->VisibleRowCount() > 1);
+    const QRect last = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
+    QVERIFY(!last.isEmpty());
+    QVERIFY(last.right() < grid->viewport()->width());
+    QVERIFY(last.bottom() < grid->viewport()->height());
+    // The header row stays in place while the rest has scrolled.
+    QCOMPARE(grid->CellRect(grid->LeftCol(), 0).top(), 0);
+    QCOMPARE(PixelIn(grid, grid->LeftCol(), 0), form.palette().color(QPalette::Button));
+
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid->TopRow(), 1);
+    QCOMPARE(grid->LeftCol(), 0);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->Row(), grid->RowCount() - 1);
+    QVERIFY(!grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1).isEmpty());
+}
+
+void TestStatsWindow::headerRowIsFixedAndButtonColoured() {
+    WriteScores("2\n30\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    const QPalette& colours = grid->palette();
+    QCOMPARE(PixelIn(grid, 0, 0), colours.color(QPalette::Button));
+    QCOMPARE(PixelIn(grid, 1, 1), colours.color(QPalette::Highlight)); // selected at start
+    QCOMPARE(PixelIn(grid, 1, 2), colours.color(QPalette::Base));
+    grid->SetTopRow(10);
+    QCOMPARE(grid->TopRow(), 10);
+    QCOMPARE(grid->CellRect(0, 0).top(), 0);
+    QCOMPARE(grid->CellRect(0, 10).top(), 19);
+    QVERIFY(grid->CellRect(0, 5).isEmpty());
+    QCOMPARE(PixelIn(grid, 0, 0), colours.color(QPalette::Button));
+}
+
+void TestStatsWindow::singleRowHasNoHeaderRow() {
+    WriteScores("3\n1\nA\nB\nC\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    QCOMPARE(grid->RowCount(), 1);
+    QCOMPARE(grid->FixedRows(), 0);
+    QCOMPARE(grid->Row(), 0);
+    // An ordinary, selectable row: drawn selected, never in the header colour.
+    QCOMPARE(PixelIn(grid, 0, 0), grid->palette().color(QPalette::Highlight));
+    QCOMPARE(form.Table().Cell(0, 0), QByteArray("Picture Name"));
+}
+
+void TestStatsWindow::keyboardAndMouseSelectWholeRows() {
+    WriteScores("2\n50\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    QCOMPARE(grid->Row(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(grid->SelectionTop(), 2);
+    QCOMPARE(grid->SelectionBottom(), 4);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->SelectionTop(), 3);
+    QCOMPARE(grid->SelectionBottom(), 3);
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QCOMPARE(grid->Row(), 3 + grid->VisibleRowCount());
+    QVERIFY(!grid->CellRect(0, grid->Row()).isEmpty());
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid->Row(), 1);
+
+    // A click picks a row, a shift-click extends to it, a click in the header changes nothing.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 2).center());
+    QCOMPARE(grid->SelectionTop(), 2);
+    QCOMPARE(grid->SelectionBottom(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->CellRect(0, 6).center());
+    QCOMPARE(grid->SelectionTop(), 2);
+    QCOMPARE(grid->SelectionBottom(), 6);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(0, 0).center());
+    QCOMPARE(grid->SelectionTop(), 2);
+    QCOMPARE(grid->SelectionBottom(), 6);
+}
+
+void TestStatsWindow::draggingAHeaderLineResizesTheColumn() {
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    QWidget* view = grid->viewport();
+    const int line = grid->CellRect(0, 0).right() + 1;
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(line, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(line + 40, 5),
+                     view->mapToGlobal(QPointF(line + 40, 5)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(line + 40, 5));
+    QCOMPARE(grid->ColWidth(0), 154 + 40);
+    QCOMPARE(grid->ColWidth(1), 86);
+    // The same drag below the header row selects instead of resizing.
+    const int cellLine = grid->CellRect(1, 1).right() + 1;
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(cellLine, 25));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(cellLine + 30, 25));
+    QCOMPARE(grid->ColWidth(1), 86);
+}
+
+void TestStatsWindow::closingOnlyHides() {
+    TForm2 form;
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(lastClosed.count(), 0);
+    form.show();
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(TestStatsWindow)
+#include "test_stats_window.moc"
