@@ -1,0 +1,82 @@
+// Start-up as main() runs it: a bad score file is reported before the playing window shows,
+// and the game still works afterwards.
+#include "Application.h"
+#include "MessageBox.h"
+#include "OpenPictureDialog.h"
+#include "TStringGrid.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit TestStartup(QTemporaryDir& dir) : dir_(dir) {}
+
+  private slots:
+    void badScoreFileIsReportedFirst() {
+        QVERIFY(QDir().mkpath(dir_.filePath("tessaroll")));
+        QFile score(dir_.filePath("tessaroll/highscores.dat"));
+        QVERIFY(score.open(QIODevice::WriteOnly));
+        score.write("5\nfive\n");
+        score.close();
+
+        struct Seen {
+            QString text;
+            QString caption;
+            bool playingWindowShown;
+        };
+        std::vector<Seen> seen;
+        tk::SetMessagePresenter([&](const tk::MessageBoxRequest& box) {
+            seen.push_back({box.text, box.caption, Form1 && Form1->isVisible()});
+        });
+        auto* app = static_cast<tk::TApplication*>(qApp);
+        app->SetTitle(QStringLiteral("Corvantel - Tessaroll"));
+        app->CreateForm(Form1);
+        app->CreateForm(Form2);
+        QCOMPARE(seen.size(), std::size_t{1});
+        QCOMPARE(seen[0].text, QString("Invalid numeric input."));
+        QCOMPARE(seen[0].caption, QString("Corvantel - Tessaroll"));
+        QVERIFY(!seen[0].playingWindowShown);
+        QCOMPARE(app->MainForm(), Form1);
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(Form2->StringGrid1->ColCount(), qint64(5));
+        QCOMPARE(Form2->StringGrid1->RowCount(), qint64(2));
+
+        // The game goes on: the window shows, a picture loads and a game starts.
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        const QString picture = dir_.filePath("p.bmp");
+        QImage(400, 300, QImage::Format_RGB32).save(picture);
+        TOpenPictureDialog::SetExecuteHook([&](TOpenPictureDialog&) { return picture; });
+        Form1->Nuova->click();
+        Form1->Mischia->click();
+        QVERIFY(Form1->Timer1->Enabled());
+        QCOMPARE(seen.size(), std::size_t{1});
+        // File > Stats shows the table beside the playing window.
+        Form1->Stats1->trigger();
+        QVERIFY(Form2->isVisible());
+        QVERIFY(Form1->isVisible());
+        TOpenPictureDialog::SetExecuteHook(nullptr);
+        tk::SetMessagePresenter(nullptr);
+    }
+
+  private:
+    QTemporaryDir& dir_;
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    int qtArgc = 1;
+    tk::TApplication application(qtArgc, argv);
+    TestStartup test(dir);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_startup.moc"
