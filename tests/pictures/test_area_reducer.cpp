@@ -1,0 +1,84 @@
+// Area averaging: every target pixel is the exact average of the source area it covers.
+#include "AreaReducer.h"
+
+#include <QTest>
+
+#include <cstdint>
+#include <vector>
+
+class TestAreaReducer : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void averages_data() {
+        QTest::addColumn<int>("sourceWidth");
+        QTest::addColumn<QList<int>>("sourceGreys"); // one row, repeated sourceHeight times
+        QTest::addColumn<int>("sourceHeight");
+        QTest::addColumn<QSize>("target");
+        QTest::addColumn<QList<int>>("expectedRow");
+
+        QTest::newRow("halving stripes")
+            << 4 << QList<int>{0, 255, 0, 255} << 2 << QSize(2, 1) << QList<int>{128, 128};
+        // 3 -> 2: each target column covers one and a half source columns.
+        QTest::newRow("fractional")
+            << 3 << QList<int>{0, 90, 180} << 3 << QSize(2, 2) << QList<int>{30, 150};
+        QTest::newRow("enlarging")
+            << 2 << QList<int>{10, 200} << 1 << QSize(4, 3) << QList<int>{10, 10, 200, 200};
+        QTest::newRow("same size")
+            << 3 << QList<int>{7, 8, 9} << 2 << QSize(3, 2) << QList<int>{7, 8, 9};
+        // More source rows per target row than fit the 16-bit fast path.
+        QTest::newRow("tall") << 1 << QList<int>{255} << 1000 << QSize(1, 2) << QList<int>{255};
+    }
+
+    void averages() {
+        QFETCH(int, sourceWidth);
+        QFETCH(QList<int>, sourceGreys);
+        QFETCH(int, sourceHeight);
+        QFETCH(QSize, target);
+        QFETCH(QList<int>, expectedRow);
+
+        tk::AreaReducer reducer(QSize(sourceWidth, sourceHeight), target);
+        std::vector<std::uint8_t> row;
+        for (int grey : sourceGreys)
+            row.insert(row.end(), {std::uint8_t(grey), std::uint8_t(grey), std::uint8_t(grey)});
+        for (int y = 0; y < sourceHeight; ++y)
+            reducer.AddRow(row.data());
+        const QImage image = reducer.Take();
+        QCOMPARE(image.size(), target);
+        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                QCOMPARE(qAlpha(px), 255);
+                QCOMPARE(qRed(px), expectedRow.value(x, expectedRow.front()));
+                QCOMPARE(qGreen(px), qRed(px));
+            }
+        }
+    }
+
+    // Rows differ: a target row straddling two source rows takes each by the area it covers.
+    void verticalWeights() {
+        tk::AreaReducer reducer(QSize(1, 3), QSize(1, 2));
+        for (std::uint8_t grey : {0, 90, 180}) {
+            const std::uint8_t px[3] = {grey, grey, grey};
+            reducer.AddRow(px);
+        }
+        const QImage image = reducer.Take();
+        QCOMPARE(qRed(image.pixel(0, 0)), 30);
+        QCOMPARE(qRed(image.pixel(0, 1)), 150);
+    }
+
+    void colourChannelsStaySeparate() {
+        tk::AreaReducer reducer(QSize(2, 2), QSize(1, 1));
+        const std::uint8_t row[6] = {255, 0, 0, 0, 0, 255};
+        reducer.AddRow(row);
+        reducer.AddRow(row);
+        const QRgb px = reducer.Take().pixel(0, 0);
+        QCOMPARE(qRed(px), 128);
+        QCOMPARE(qGreen(px), 0);
+        QCOMPARE(qBlue(px), 128);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestAreaReducer)
+#include "test_area_reducer.moc"

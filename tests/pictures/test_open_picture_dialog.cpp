@@ -1,0 +1,168 @@
+// The open-picture dialog component: hidden component, test seam, preview pane and the real dialog.
+#include "OpenPictureDialog.h"
+#include "PictureLoader.h"
+#include "PicturePreviewPane.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kSamples = QStringLiteral(TESSAROLL_SOURCE_DIR "/images/");
+
+QFileDialog* OpenFileDialog() {
+    return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+}
+
+} // namespace
+
+class TestOpenPictureDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    // Checks the open dialog and selects a file in it; *checked is set only if every check passed.
+  private:
+    void DriveDialog(QFileDialog* dialog, bool* checked) {
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Open"));
+        QCOMPARE(dialog->nameFilters(), tk::PictureNameFilters());
+        QCOMPARE(dialog->selectedNameFilter(), tk::PictureNameFilters().front());
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir_.path()).canonicalPath());
+        QCOMPARE(dialog->defaultSuffix(), QString());
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(dialog->isSizeGripEnabled());
+
+        auto* view = dialog->findChild<QListView*>("listView");
+        auto* pane = dialog->findChild<tk::PicturePreviewPane*>();
+        QVERIFY(view && pane);
+        QCOMPARE(pane->LabelText(), QStringLiteral("Picture:"));
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        QVERIFY(model);
+        const QString scene = QDir(dir_.path()).canonicalPath() + "/scene.jpg";
+        QVERIFY(QTest::qWaitFor([&] { return model->index(scene).isValid(); }, 5000));
+        view->setCurrentIndex(model->index(scene));
+        QCOMPARE(pane->LabelText(), QStringLiteral(" (800x600)"));
+        QVERIFY(pane->HasPicture());
+
+        // A typed name need not exist: loading it later says so.
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        view->clearSelection();
+        dialog->selectFile("typed.jpg");
+        QCOMPARE(edit->text(), QStringLiteral("typed.jpg"));
+        *checked = true;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QFile::copy(kSamples + "scene.jpg", dir_.filePath("scene.jpg")));
+        QFile bad(dir_.filePath("broken.bmp"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("BM broken");
+    }
+
+    void cleanup() { TOpenPictureDialog::SetExecuteHook(nullptr); }
+
+    void componentIsHiddenAndTakesNoSpace() {
+        QWidget window;
+        auto* dialog = new TOpenPictureDialog(&window);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->size(), QSize(0, 0));
+        QCOMPARE(dialog->InitialDir(), QString());
+        QVERIFY(dialog->setProperty("InitialDir", QStringLiteral("images")));
+        QCOMPARE(dialog->InitialDir(), QStringLiteral("images"));
+    }
+
+    void hookReplacesTheDialog() {
+        TOpenPictureDialog dialog;
+        int calls = 0;
+        TOpenPictureDialog::SetExecuteHook([&](TOpenPictureDialog& d) -> std::optional<QString> {
+            ++calls;
+            if (&d != &dialog)
+                return std::nullopt;
+            return calls == 1 ? std::optional<QString>("/somewhere/photo.jpg") : std::nullopt;
+        });
+        QVERIFY(dialog.Execute());
+        QCOMPARE(dialog.FileName(), QStringLiteral("/somewhere/photo.jpg"));
+        QVERIFY(!dialog.Execute());
+        QCOMPARE(calls, 2);
+    }
+
+    void previewPaneTexts_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("picture") << dir_.filePath("scene.jpg") << " (800x600)"
+                                 << "" << true;
+        QTest::newRow("no path") << ""
+                                 << "Picture:"
+                                 << "(None)" << false;
+        QTest::newRow("folder") << dir_.path() << "Picture:"
+                                << "(None)" << false;
+        QTest::newRow("missing") << dir_.filePath("nothing.jpg") << "Picture:"
+                                 << "(None)" << false;
+        QTest::newRow("does not load") << dir_.filePath("broken.bmp") << "Picture:"
+                                       << "(None)" << false;
+    }
+
+    void previewPaneTexts() {
+        QFETCH(QString, path);
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        QFETCH(bool, picture);
+        tk::PicturePreviewPane pane;
+        pane.ShowFile(dir_.filePath("scene.jpg")); // something shown before, to be replaced
+        pane.ShowFile(path);
+        QCOMPARE(pane.LabelText(), label);
+        QCOMPARE(pane.CaptionText(), caption);
+        QCOMPARE(pane.HasPicture(), picture);
+        auto* button = pane.findChild<QWidget*>("PreviewButton");
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), QStringLiteral("Preview"));
+        QCOMPARE(button->isEnabled(), picture);
+    }
+
+    // The real dialog, driven through its list view and file name box.
+    void realDialog() {
+        QWidget window;
+        auto* component = new TOpenPictureDialog(&window);
+        component->SetInitialDir(dir_.path());
+        window.show();
+
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            QFileDialog* dialog = OpenFileDialog();
+            DriveDialog(dialog, &checked);
+            if (dialog)
+                QMetaObject::invokeMethod(dialog, checked ? "accept" : "reject");
+        });
+        const bool accepted = component->Execute();
+        QVERIFY(checked);
+        QVERIFY(accepted);
+        QCOMPARE(QFileInfo(component->FileName()).fileName(), QStringLiteral("typed.jpg"));
+        QCOMPARE(QFileInfo(component->FileName()).dir().canonicalPath(),
+                 QDir(dir_.path()).canonicalPath());
+
+        QTimer::singleShot(0, this, [] {
+            if (QFileDialog* dialog = OpenFileDialog())
+                dialog->reject();
+        });
+        QVERIFY(!component->Execute());
+    }
+};
+
+QTEST_MAIN(TestOpenPictureDialog)
+#include "test_open_picture_dialog.moc"
