@@ -2,6 +2,7 @@
 #include "OpenPictureDialog.h"
 #include "PictureLoader.h"
 #include "PicturePreviewPane.h"
+#include "ui_dialog_host.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,6 +86,16 @@ class TestOpenPictureDialog : public QObject {
         QCOMPARE(dialog->InitialDir(), QStringLiteral("images"));
     }
 
+    // The component as a window description places it: uic sets its starting folder.
+    void placedByWindowDescription() {
+        QWidget host;
+        Ui::DialogHost ui;
+        ui.setupUi(&host);
+        host.show();
+        QCOMPARE(ui.OpenImm->InitialDir(), QStringLiteral("images"));
+        QVERIFY(!ui.OpenImm->isVisible());
+    }
+
     void hookReplacesTheDialog() {
         TOpenPictureDialog dialog;
         int calls = 0;
@@ -139,7 +150,7 @@ class TestOpenPictureDialog : public QObject {
     void realDialog() {
         QWidget window;
         auto* component = new TOpenPictureDialog(&window);
-        component->SetInitialDir(dir_.path());
+        component->setInitialDir(dir_.path());
         window.show();
 
         bool checked = false;

@@ -14,15 +14,6 @@ namespace {
 const QStringList kUnsupportedGood = {
     // libwmf rejects one record as unexpectedly short.
     QStringLiteral("wmf/good/libuemf_test_libuemf_ref.wmf"),
-    // Qt's bitmap reader knows no 56-byte (V3) header nor bit masks without a colour table entry.
-    QStringLiteral("bmp/good/gdkpb_mandatory-bitmasks.bmp"),
-    QStringLiteral("bmp/good/imagers_V3_A4_R4_G4_B4.bmp"),
-    QStringLiteral("bmp/good/imagers_V3_A4_R4_G4_B4_Top_Down.bmp"),
-    QStringLiteral("bmp/good/imagers_V3_R5_G6_B5_Top_Down.bmp"),
-    QStringLiteral("bmp/good/imagers_V3_X4_R4_G4_B4.bmp"),
-    QStringLiteral("bmp/good/imagers_V3_X4_R4_G4_B4_Top_Down.bmp"),
-    QStringLiteral("bmp/good/imagers_V3_X8_R8_G8_B8.bmp"),
-    QStringLiteral("bmp/good/imagers_V3_X8_R8_G8_B8_Top_Down.bmp"),
 };
 
 QString CorpusDir() {

@@ -4,6 +4,7 @@
 #include "PictureLoader.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -187,6 +188,30 @@ class TestPictureLoader : public QObject {
         const QRgb thumb =
             picture.renderings[1].pixel(probe.x() * 160 / 400, probe.y() * 100 / 300);
         QVERIFY2(Near(thumb, colour, 40), qPrintable(QColor(thumb).name()));
+    }
+
+    // The 56-byte header (the 40-byte one plus the bit masks), which Qt's reader alone refuses.
+    void maskedHeaderBitmap() {
+        QByteArray bmp;
+        QDataStream out(&bmp, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const quint32 pixels[2][2] = {{0x00FF0000, 0x0000FF00}, {0x000000FF, 0x00FFFFFF}};
+        out.writeRawData("BM", 2);
+        out << quint32(14 + 56 + 16) << quint32(0) << quint32(14 + 56);
+        out << quint32(56) << qint32(2) << qint32(-2) << quint16(1) << quint16(32) << quint32(3)
+            << quint32(16) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        out << quint32(0x00FF0000) << quint32(0x0000FF00) << quint32(0x000000FF) << quint32(0);
+        for (const auto& row : pixels)
+            out << row[0] << row[1];
+        const QString path = Temp(QStringLiteral("masked.bmp"));
+        Write(path, bmp);
+        const tk::LoadedPicture picture = tk::LoadPicture(path, {QSize(2, 2)});
+        QCOMPARE(picture.size, QSize(2, 2));
+        const QImage& r = picture.renderings[0];
+        QCOMPARE(r.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(r.pixel(1, 0), qRgb(0, 255, 0));
+        QCOMPARE(r.pixel(0, 1), qRgb(0, 0, 255));
+        QCOMPARE(r.pixel(1, 1), qRgb(255, 255, 255));
     }
 
     void iconDrawnAtOwnSize() {

@@ -11,7 +11,7 @@ class QFileDialog;
 
 class TOpenPictureDialog : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString InitialDir READ InitialDir WRITE SetInitialDir)
+    Q_PROPERTY(QString InitialDir READ InitialDir WRITE setInitialDir)
 
   public:
     using ExecuteHook = std::function<std::optional<QString>(TOpenPictureDialog&)>;
@@ -20,7 +20,8 @@ class TOpenPictureDialog : public QWidget {
     explicit TOpenPictureDialog(QWidget* parent = nullptr);
 
     QString InitialDir() const { return initialDir_; }
-    void SetInitialDir(const QString& dir) { initialDir_ = dir; }
+    // Named as uic expects: it sets a property P of a custom widget by calling setP.
+    void setInitialDir(const QString& dir) { initialDir_ = dir; }
 
     // Runs the dialog modally; false when the player cancels.
     bool Execute();

@@ -2,12 +2,14 @@
 #include "PictureLoader.h"
 
 #include "AreaReducer.h"
+#include "BitmapHeader.h"
 #include "Exception.h"
 #include "JpegReader.h"
 #include "LoadRequest.h"
 #include "MetafileLoader.h"
 #include "PictureFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -135,7 +137,14 @@ LoadedPicture LoadWithQt(const QString& path, const QString& suffix, Kind kind,
 
     // Pictures needing more than this are refused rather than decoded.
     QImageReader::setAllocationLimit(256);
-    QImageReader reader(&file, suffix.toLower().toLatin1());
+    QBuffer widened;
+    QIODevice* device = &file;
+    if (kind == Kind::Bitmap && detail::HasMaskedInfoHeader(file.peek(32))) {
+        widened.setData(detail::WidenMaskedInfoHeader(file.readAll()));
+        widened.open(QIODevice::ReadOnly);
+        device = &widened;
+    }
+    QImageReader reader(device, suffix.toLower().toLatin1());
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
     QImage image;
     if (!reader.read(&image) || image.isNull())
