@@ -30,7 +30,7 @@ void TBevel::SetLowered(bool lowered) {
 
 void TBevel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor shadow = palette().color(QPalette::Mid);
+    const QColor shadow = palette().color(QPalette::Dark);
     const QColor highlight = palette().color(QPalette::Light);
     const QColor first = lowered_ ? shadow : highlight;
     const QColor second = lowered_ ? highlight : shadow;

@@ -31,6 +31,9 @@ void ApplyLook(QWidget* widget) {
         palette.setColor(QPalette::ButtonText, Qt::black);
         palette.setColor(QPalette::Base, Qt::white);
         palette.setColor(QPalette::Text, Qt::black);
+        // The classic button shadow and highlight tones, for bevels and sunken frames.
+        palette.setColor(QPalette::Dark, QColor(128, 128, 128));
+        palette.setColor(QPalette::Light, Qt::white);
         widget->setPalette(palette);
         widget->setAutoFillBackground(true);
     }
