@@ -14,6 +14,8 @@
 
 #include <QPainter>
 
+#include <initializer_list>
+
 using namespace core;
 
 TForm1* Form1 = nullptr;
@@ -22,6 +24,12 @@ namespace {
 
 QRect ToQRect(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void SetCursors(std::initializer_list<QWidget*> controls, tk::TCursor cursor) {
+    for (QWidget* control : controls) {
+        tk::SetCursor(control, cursor);
+    }
 }
 
 } // namespace
@@ -78,11 +86,7 @@ void TForm1::NuovaClick(QObject*) {
 
     Label1->hide();
     tk::SetShowHint(AntTass, false);
-    for (QWidget* control : {static_cast<QWidget*>(perc), static_cast<QWidget*>(AntIm),
-                             static_cast<QWidget*>(tassello), static_cast<QWidget*>(AntTass),
-                             static_cast<QWidget*>(Image)}) {
-        tk::SetCursor(control, tk::crDefault);
-    }
+    SetCursors({perc, AntIm, tassello, AntTass, Image}, tk::crDefault);
     if (!tk::EffectiveShowHint(AntIm)) {
         tk::SetShowHint(AntIm, true);
     }
@@ -109,10 +113,7 @@ void TForm1::MischiaClick(QObject*) {
     tk::SetShowHint(AntTass, false);
     tk::SetShowHint(tassello, false);
     PickPending = true;
-    for (QWidget* control : {static_cast<QWidget*>(perc), static_cast<QWidget*>(AntIm),
-                             static_cast<QWidget*>(tassello), static_cast<QWidget*>(AntTass)}) {
-        tk::SetCursor(control, tk::crNo);
-    }
+    SetCursors({perc, AntIm, tassello, AntTass}, tk::crNo);
     tk::SetCursor(Image, tk::crHandPoint);
     Moves = 0;
     perc->SetProgress(BarSteps);
@@ -164,13 +165,10 @@ void TForm1::CheckWin() {
     const std::int32_t seconds = ElapsedSeconds(perc->Progress());
     tk::ShowInformation(QString::fromStdString(WinText(seconds, Moves)));
     Timer1->SetEnabled(false);
-    tk::SetCursor(perc, tk::crDefault);
-    tk::SetCursor(AntIm, tk::crDefault);
-    tk::SetCursor(tassello, tk::crDefault);
+    SetCursors({perc, AntIm, tassello}, tk::crDefault);
     tassello->hide();
     Label2->hide();
-    tk::SetCursor(AntTass, tk::crDefault);
-    tk::SetCursor(Image, tk::crDefault);
+    SetCursors({AntTass, Image}, tk::crDefault);
     perc->SetProgress(BarSteps);
 }
 
@@ -201,11 +199,7 @@ void TForm1::Timer1Timer(QObject*) {
     Timer2->SetEnabled(false);
     perc->SetProgress(0);
     tk::ShowInformation(QString::fromStdString(LossText()));
-    for (QWidget* control : {static_cast<QWidget*>(perc), static_cast<QWidget*>(AntIm),
-                             static_cast<QWidget*>(tassello), static_cast<QWidget*>(AntTass),
-                             static_cast<QWidget*>(Image)}) {
-        tk::SetCursor(control, tk::crDefault);
-    }
+    SetCursors({perc, AntIm, tassello, AntTass, Image}, tk::crDefault);
 }
 
 void TForm1::ChooseSpeed(QAction* item, int minutes) {
