@@ -16,9 +16,20 @@ LineIndex::Block::~Block() {
     largemem::Free(words_, kBlockBytes, huge_);
 }
 
-void LineIndex::AddBlock() {
-    blocks_.reserve(blocks_.size() + 1);
-    blocks_.emplace_back(!blocks_.empty());
+void LineIndex::AppendSlow(std::uint64_t offset) {
+    if (next_ == limit_) {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.emplace_back(!blocks_.empty());
+        next_ = blocks_.back().Words();
+        limit_ = next_ + (kBlockMask + 1);
+    }
+    const std::uint32_t high = static_cast<std::uint32_t>(offset >> 32);
+    if (high != high_) {
+        highSince_.push_back({count_, high});
+        high_ = high;
+    }
+    *next_++ = static_cast<std::uint32_t>(offset);
+    ++count_;
 }
 
 std::uint32_t LineIndex::HighAt(std::size_t i) const {

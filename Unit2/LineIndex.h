@@ -3,26 +3,32 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class LineIndex {
   public:
     LineIndex() = default;
-    LineIndex(LineIndex&&) noexcept = default;
-    LineIndex& operator=(LineIndex&&) noexcept = default;
+    LineIndex(LineIndex&& other) noexcept { *this = std::move(other); }
+    LineIndex& operator=(LineIndex&& other) noexcept {
+        blocks_ = std::move(other.blocks_);
+        highSince_ = std::move(other.highSince_);
+        high_ = std::exchange(other.high_, 0);
+        count_ = std::exchange(other.count_, 0);
+        next_ = std::exchange(other.next_, nullptr);
+        limit_ = std::exchange(other.limit_, nullptr);
+        return *this;
+    }
     ~LineIndex() = default;
 
-    // Offsets must come in ascending order.
+    // Offsets must come in ascending order. This runs once a line of the file: the common
+    // case is one store into the current block.
     void Append(std::uint64_t offset) {
-        if ((count_ & kBlockMask) == 0) {
-            AddBlock();
+        if (next_ == limit_ || static_cast<std::uint32_t>(offset >> 32) != high_) [[unlikely]] {
+            AppendSlow(offset);
+            return;
         }
-        const std::uint32_t high = static_cast<std::uint32_t>(offset >> 32);
-        if (high != high_) {
-            highSince_.push_back({count_, high});
-            high_ = high;
-        }
-        blocks_.back()[count_ & kBlockMask] = static_cast<std::uint32_t>(offset);
+        *next_++ = static_cast<std::uint32_t>(offset);
         ++count_;
     }
 
@@ -48,6 +54,7 @@ class LineIndex {
         Block& operator=(Block&&) = delete;
         ~Block();
         std::uint32_t& operator[](std::size_t i) { return words_[i]; }
+        std::uint32_t* Words() { return words_; }
         std::uint32_t operator[](std::size_t i) const { return words_[i]; }
 
       private:
@@ -60,7 +67,7 @@ class LineIndex {
         std::uint32_t high;
     };
 
-    void AddBlock();
+    void AppendSlow(std::uint64_t offset);
     std::uint32_t HighAt(std::size_t i) const;
 
     // Fixed-size blocks: growing never copies, so the peak stays at four bytes a line.
@@ -69,4 +76,7 @@ class LineIndex {
     std::vector<HighPart> highSince_;
     std::uint32_t high_ = 0;
     std::size_t count_ = 0;
+    // Where the next offset goes in the last block, and that block's end.
+    std::uint32_t* next_ = nullptr;
+    std::uint32_t* limit_ = nullptr;
 };

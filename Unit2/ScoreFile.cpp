@@ -137,18 +137,13 @@ class Reader {
                 }
                 const char* data = store_.Data();
                 const char* end = data + store_.Size();
-                const char* p = data + pos_;
                 // One pass over the bytes in hand: every LF closes a line, and the byte after
                 // it opens the next while lines are wanted and bytes are there.
-                while ((p = NextLf(p, end)) != end) {
-                    ++p;
+                bool closed = false;
+                const char* p = IndexPiece(data, data + pos_, end, lines, indexed, closed);
+                if (closed) {
                     pos_ = std::size_t(p - data);
-                    if (indexed == lines || p == end) {
-                        open = false;
-                        break;
-                    }
-                    store_.AddLine(pos_);
-                    ++indexed;
+                    open = false;
                 }
                 if (p == end) {
                     pos_ = store_.Size();
@@ -171,6 +166,46 @@ class Reader {
     }
 
   private:
+    // Indexes the line that starts after each LF in [p, end) while fewer than `lines` are
+    // indexed. Stops after the LF that closes the last wanted line, or after an LF that ends
+    // the bytes in hand (closed is then true); else returns end, inside a line.
+    const char* IndexPiece(const char* data, const char* p, const char* end, quint64 lines,
+                           quint64& indexed, bool& closed) {
+#if defined(__SSE2__)
+        // Sixty-four bytes at a time: lines are short, so most blocks hold several LFs.
+        const __m128i lf = _mm_set1_epi8('\n');
+        const auto maskOf = [&lf](const char* at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            return static_cast<std::uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))));
+        };
+        for (; end - p >= 64; p += 64) {
+            std::uint64_t mask =
+                maskOf(p) | maskOf(p + 16) << 16 | maskOf(p + 32) << 32 | maskOf(p + 48) << 48;
+            while (mask != 0) {
+                const char* next = p + __builtin_ctzll(mask) + 1;
+                mask &= mask - 1;
+                if (indexed == lines || next == end) {
+                    closed = true;
+                    return next;
+                }
+                store_.AddLine(std::size_t(next - data));
+                ++indexed;
+            }
+        }
+#endif
+        while ((p = NextLf(p, end)) != end) {
+            ++p;
+            if (indexed == lines || p == end) {
+                closed = true;
+                return p;
+            }
+            store_.AddLine(std::size_t(p - data));
+            ++indexed;
+        }
+        return end;
+    }
+
     std::optional<qint32> ReadInteger() {
         for (;;) {
             const char* data = store_.Data();
