@@ -16,14 +16,7 @@ for f in huge small; do
     [ "$(stat -c %s "$dir/$f.dat")" -eq 30 ] || { echo "$f.dat is not 30 bytes" >&2; exit 1; }
 done
 
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo "$(((end - start) / 1000))e-6"
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 huge=() small=()
 for ((i = 0; i < runs; i++)); do

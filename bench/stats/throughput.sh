@@ -21,14 +21,7 @@ awk -v rows="$rows" 'BEGIN {
 size=$(stat -c %s "$file")
 cat "$file" >/dev/null # both contenders read from the page cache
 
-seconds() { # command... -> elapsed seconds
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo "$(((end - start) / 1000))e-6"
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 load=() wc=()
 for ((i = 0; i < runs; i++)); do
