@@ -9,7 +9,7 @@ packages=(
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
-    desktop-file-utils appstream
+    desktop-file-utils appstream time
     fonts-dejavu-core fonts-liberation2
 )
 
