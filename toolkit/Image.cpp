@@ -2,6 +2,7 @@
 // clicks and pointer moves.
 #include "Image.h"
 
+#include "Accessibility.h"
 #include "ArtworkFile.h"
 #include "DeviceScale.h"
 
@@ -11,6 +12,7 @@
 namespace tk {
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
 }
