@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -95,7 +96,7 @@ class DefaultButtonFilter : public QObject {
   public:
     DefaultButtonFilter(QWidget* form, QPushButton* button) : QObject(form), button_(button) {}
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
@@ -104,6 +105,12 @@ class DefaultButtonFilter : public QObject {
             return false;
         }
         auto* form = static_cast<QWidget*>(parent());
+        // Enter in a menu, open or merely highlighted on the menu bar, chooses its item: only
+        // keys meant for the window's own controls press a button.
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target || target->window() != form || qobject_cast<QMenuBar*>(target)) {
+            return false;
+        }
         if (auto* focused = qobject_cast<QPushButton*>(form->focusWidget());
             focused && focused->isEnabled() && focused->isVisible()) {
             focused->click();

@@ -40,7 +40,8 @@ class HandlerTable {
 // A name with no handler is a fault in the description and throws.
 void SetupForm(QWidget* form, const HandlerTable& handlers);
 
-// Enter presses the focused button, or else the default button if it is enabled.
+// Enter presses the focused button, or else the default button if it is enabled; Enter in a
+// menu is left to the menu.
 void SetDefaultButton(QWidget* form, QPushButton* button);
 
 } // namespace tk
