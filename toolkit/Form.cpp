@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Exception.h"
 #include "Image.h"
+#include "MenuStyle.h"
 #include "Timer.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,11 @@ void ApplyLook(QWidget* widget) {
         palette.setColor(QPalette::ButtonText, Qt::black);
         palette.setColor(QPalette::Base, Qt::white);
         palette.setColor(QPalette::Text, Qt::black);
+        // Disabled controls grey their captions in the classic shadow tone.
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+        }
         // The classic button shadow and highlight tones, for bevels and sunken frames.
         palette.setColor(QPalette::Dark, QColor(128, 128, 128));
         palette.setColor(QPalette::Light, Qt::white);
@@ -176,6 +182,7 @@ void SetupForm(QWidget* form, const HandlerTable& handlers) {
     for (QObject* control : form->findChildren<QObject*>()) {
         Bind(control, form, handlers);
     }
+    ApplyClassicMenus(form);
     ApplyWindowSettings(form);
 }
 
