@@ -1,7 +1,9 @@
 // A group box drawn the classic way: an etched frame whose top line runs through the middle of
-// the caption, and a client area below the caption line, inside the frame.
+// the caption, and a client area below the caption line, inside the frame. A child whose
+// "Align" property is "alClient" fills that area, whatever the font.
 #include "GroupBox.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace tk {
@@ -23,6 +25,28 @@ TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {}
 QRect TGroupBox::ClientRect() const {
     // The caption's line, then the two-pixel etched frame on every side.
     return rect().adjusted(2, fontMetrics().height() + 2, -2, -2);
+}
+
+bool TGroupBox::event(QEvent* event) {
+    const bool handled = QGroupBox::event(event);
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::FontChange:
+    case QEvent::ChildPolished:
+        AlignClients();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TGroupBox::AlignClients() {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property("Align").toString() == QLatin1String("alClient")) {
+            child->setGeometry(ClientRect());
+        }
+    }
 }
 
 void TGroupBox::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 // A group box drawn the classic way: an etched frame whose top line runs through the middle of
-// the caption, and a client area below the caption line, inside the frame.
+// the caption, and a client area below the caption line, inside the frame. A child whose
+// "Align" property is "alClient" fills that area, whatever the font.
 #pragma once
 
 #include <QGroupBox>
@@ -16,7 +17,11 @@ class TGroupBox : public QGroupBox {
     QRect ClientRect() const;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void AlignClients();
 };
 
 } // namespace tk

@@ -9,6 +9,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
+
 namespace tk {
 
 namespace {
@@ -46,7 +48,7 @@ class ClassicMenuStyle : public QProxyStyle {
         const int column = std::min(row.height(), 22);
         const int left = row.left() + (column - 7) / 2 + 2;
         const int top = row.top() + (row.height() - 7) / 2;
-        // Column x of the tick: its lowest pixel's row; the stroke is three pixels tall.
+        // The row of the stroke's lowest pixel in each of the tick's columns.
         static constexpr int kBottom[7] = {4, 5, 6, 5, 4, 3, 2};
         for (int x = 0; x < 7; ++x) {
             painter->fillRect(left + x, top + kBottom[x] - 2, 1, 3, color);
