@@ -5,11 +5,13 @@
 #include "Application.h"
 #include "Exception.h"
 #include "Image.h"
+#include "MenuStyle.h"
 #include "Timer.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -31,6 +33,11 @@ void ApplyLook(QWidget* widget) {
         palette.setColor(QPalette::ButtonText, Qt::black);
         palette.setColor(QPalette::Base, Qt::white);
         palette.setColor(QPalette::Text, Qt::black);
+        // Disabled controls grey their captions in the classic shadow tone.
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+        }
         // The classic button shadow and highlight tones, for bevels and sunken frames.
         palette.setColor(QPalette::Dark, QColor(128, 128, 128));
         palette.setColor(QPalette::Light, Qt::white);
@@ -95,7 +102,7 @@ class DefaultButtonFilter : public QObject {
   public:
     DefaultButtonFilter(QWidget* form, QPushButton* button) : QObject(form), button_(button) {}
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
@@ -104,6 +111,12 @@ class DefaultButtonFilter : public QObject {
             return false;
         }
         auto* form = static_cast<QWidget*>(parent());
+        // Enter in a menu, open or merely highlighted on the menu bar, chooses its item: only
+        // keys meant for the window's own controls press a button.
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target || target->window() != form || qobject_cast<QMenuBar*>(target)) {
+            return false;
+        }
         if (auto* focused = qobject_cast<QPushButton*>(form->focusWidget());
             focused && focused->isEnabled() && focused->isVisible()) {
             focused->click();
@@ -169,6 +182,7 @@ void SetupForm(QWidget* form, const HandlerTable& handlers) {
     for (QObject* control : form->findChildren<QObject*>()) {
         Bind(control, form, handlers);
     }
+    ApplyClassicMenus(form);
     ApplyWindowSettings(form);
 }
 

@@ -38,9 +38,11 @@ class HandlerTable {
 //  - "OnClick", "OnTimer", "OnMouseMove" (handler names): connect the control's event to the
 //    handler, run through the dispatcher so an error never reaches Qt.
 // A name with no handler is a fault in the description and throws.
+// Its menus get the classic check marks.
 void SetupForm(QWidget* form, const HandlerTable& handlers);
 
-// Enter presses the focused button, or else the default button if it is enabled.
+// Enter presses the focused button, or else the default button if it is enabled; Enter in a
+// menu is left to the menu.
 void SetDefaultButton(QWidget* form, QPushButton* button);
 
 } // namespace tk

@@ -3,7 +3,10 @@
 
 #include "Application.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace tk {
 
@@ -14,12 +17,48 @@ MessagePresenter& Presenter() {
     return presenter;
 }
 
+// A message box centred on the screen. Qt centres a parentless box there too, but where no
+// window has a frame yet (no window manager) it guesses one of 10 x 40 pixels and leaves the box
+// that far up and left of the centre.
+class ScreenCentredBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        if (!event->spontaneous()) {
+            Centre();
+        }
+    }
+
+  private:
+    void Centre() {
+        const QWidget* active = QApplication::activeWindow();
+        if (active == this) {
+            active = nullptr;
+        }
+        const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
+        if (!screen) {
+            return;
+        }
+        // The outer frame is centred; a frame not yet known is guessed from the active window's.
+        QSize outer = frameGeometry().size();
+        if (outer == size() && active) {
+            outer += active->frameGeometry().size() - active->size();
+        }
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+    }
+};
+
 void ShowReal(const MessageBoxRequest& request) {
     // exec() runs a nested event loop: timers keep firing while the box waits for OK.
-    QMessageBox box(request.kind == MessageBoxRequest::Kind::Information ? QMessageBox::Information
-                                                                         : QMessageBox::Critical,
-                    request.caption, QString(request.text).replace(QLatin1Char('\r'), '\n'),
-                    QMessageBox::Ok);
+    ScreenCentredBox box(
+        request.kind == MessageBoxRequest::Kind::Information ? QMessageBox::Information
+                                                             : QMessageBox::Critical,
+        request.caption, QString(request.text).replace(QLatin1Char('\r'), '\n'), QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

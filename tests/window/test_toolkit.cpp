@@ -1,9 +1,10 @@
 // Toolkit pieces the game leans on: the copy, the error box rule, the dispatcher, timers, gauge,
-// hints and the picture control's clicks.
+// hints, the picture control's clicks and the group box's client area.
 #include "Application.h"
 #include "CopyRect.h"
 #include "Exception.h"
 #include "Gauge.h"
+#include "GroupBox.h"
 #include "Hints.h"
 #include "Image.h"
 #include "MessageBox.h"
@@ -189,6 +190,34 @@ class TestToolkit : public QObject {
         QCOMPARE(canvas.size(), QSize(96, 72));
         QCOMPARE(canvas.pixel(50, 50), qRgb(255, 255, 255));
         QVERIFY(image.HasPicture());
+    }
+
+    void groupBoxClientFollowsCaptionFont_data() {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("designed") << 11 << QSize(164, 117);
+        QTest::newRow("larger font") << 20 << QSize(164, 117);
+        QTest::newRow("wider box") << 11 << QSize(300, 117);
+    }
+    void groupBoxClientFollowsCaptionFont() {
+        QFETCH(int, pixels);
+        QFETCH(QSize, size);
+        tk::TGroupBox box;
+        box.setTitle("Preview");
+        box.resize(164, 117);
+        auto* client = new tk::TImage(&box);
+        client->setProperty("Align", "alClient");
+        auto* placed = new tk::TImage(&box);
+        placed->setGeometry(5, 6, 7, 8);
+        box.show();
+        QFont font = box.font();
+        font.setPixelSize(pixels);
+        box.setFont(font);
+        box.resize(size);
+        const int line = box.fontMetrics().height();
+        QCOMPARE(client->geometry(),
+                 QRect(2, line + 2, size.width() - 4, size.height() - line - 4));
+        QCOMPARE(placed->geometry(), QRect(5, 6, 7, 8));
     }
 };
 

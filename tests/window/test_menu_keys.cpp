@@ -1,0 +1,124 @@
+// Enter in an open menu chooses the highlighted item; it never presses a window button.
+#include "Fixture.h"
+
+#include "Board.h"
+#include "TimeLimit.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+// Opens a menu of the menu bar with a real click on its title.
+bool OpenFromBar(TForm1* form, QMenu* menu) {
+    QMenuBar* bar = form->MainMenu1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    return QTest::qWaitFor([menu] { return menu->isVisible(); });
+}
+
+// A key as the player presses it: to the open popup, else to the focused widget.
+void Press(int key) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        target = QApplication::focusWidget();
+    }
+    QVERIFY(target);
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+}
+
+// Rests the pointer on an item of an open menu.
+void Hover(QMenu* menu, QAction* item) {
+    QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    QTRY_COMPARE(menu->activeAction(), item);
+}
+
+} // namespace
+
+class TestMenuKeys : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void returnChoosesTheSpeedItem_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("byPointer");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("3 minutes by keys") << 1 << false << 3;
+        QTest::newRow("5 minutes by keys") << 2 << false << 5;
+        QTest::newRow("5 minutes by pointer") << 2 << true << 5;
+        QTest::newRow("3 minutes by pointer") << 1 << true << 3;
+    }
+    void returnChoosesTheSpeedItem() {
+        QFETCH(int, index);
+        QFETCH(bool, byPointer);
+        QFETCH(int, minutes);
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        f.dialogAnswer = std::nullopt;
+        QVERIFY(OpenFromBar(form, form->Opzioni1));
+        if (byPointer) {
+            Hover(form->Opzioni1, form->Tempo1->menuAction());
+            QTRY_VERIFY(form->Tempo1->isVisible());
+            Hover(form->Tempo1, form->Tempo1->actions().at(index));
+        } else {
+            Press(Qt::Key_Down);
+            QCOMPARE(form->Opzioni1->activeAction(), form->Tempo1->menuAction());
+            Press(Qt::Key_Right);
+            QTRY_VERIFY(form->Tempo1->isVisible());
+            for (int i = 0; i < index; ++i) {
+                Press(Qt::Key_Down);
+            }
+            QCOMPARE(form->Tempo1->activeAction(), form->Tempo1->actions().at(index));
+        }
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!form->Opzioni1->isVisible());
+        QCOMPARE(f.dialogRuns, 0); // Load Image had the focus: it must not have been pressed
+        QCOMPARE(core::Minutes, minutes);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(form->Tempo1->actions().at(i)->isChecked(), i == index);
+        }
+        QCOMPARE(form->Timer1->Interval(), minutes * 60000);
+    }
+
+    void returnOnQuitDuringAGameQuits() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        f.Load(f.MakePicture("p.bmp"));
+        form->MischiaClick(form->Mischia);
+        form->Mischia->setFocus();
+        const std::array<std::uint8_t, 25> scrambled = core::Board.Storage();
+        QVERIFY(OpenFromBar(form, form->File1));
+        Hover(form->File1, form->Quit1);
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(core::Board.Storage(), scrambled); // Start ! was not pressed again
+        QCOMPARE(f.dialogRuns, 1);
+        QVERIFY(f.boxes.empty());
+    }
+
+    void returnOnTheMenuBarOpensTheMenu() {
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        f.Load(f.MakePicture("p.bmp")); // Start ! is enabled: the default button would start
+        QVERIFY(OpenFromBar(form, form->Opzioni1));
+        // Escape closes the menu and leaves its title highlighted on the bar, which has the keys.
+        Press(Qt::Key_Escape);
+        QTRY_VERIFY(!form->Opzioni1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->MainMenu1);
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(form->Opzioni1->isVisible());
+        QVERIFY(!form->Timer1->Enabled());
+        QCOMPARE(f.dialogRuns, 1);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+};
+
+QTEST_MAIN(TestMenuKeys)
+#include "test_menu_keys.moc"

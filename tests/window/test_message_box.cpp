@@ -1,0 +1,68 @@
+// Where a real message box appears: centred on the screen, whatever window is active. Run on a
+// 1280 x 1024 screen whose windows have no frame, as under an X server without a window manager.
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void centredOnTheScreen_data() {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("loss") << false << "You've Lost!";
+        QTest::newRow("win, two lines")
+            << false << "You have won in: 57 seconds \rTotal of: 12 MOVEMENTS ";
+        QTest::newRow("error, wrapped") << true << QString("Metafile is not valid ").repeated(12);
+        // A text that cannot wrap: the box settles its size only once it is shown.
+        QTest::newRow("error naming a long path")
+            << true << "Cannot open /home/player/images/" + QString(90, QLatin1Char('p')) + ".bmp";
+    }
+    void centredOnTheScreen() {
+        QFETCH(bool, error);
+        QFETCH(QString, text);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(screen, QRect(0, 0, 1280, 1024));
+        // An active window where the playing window opens: the box must not lean on it.
+        QWidget window;
+        window.setGeometry(346, 133, 511, 453);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.frameGeometry(), window.geometry());
+        const auto previous = tk::SetMessagePresenter({}); // the real box
+        QRect seen;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) {
+                seen = box->frameGeometry();
+                box->accept();
+            }
+        });
+        poll.start();
+        if (error) {
+            tk::ShowErrorBox(text);
+        } else {
+            tk::ShowInformation(text);
+        }
+        tk::SetMessagePresenter(previous);
+        QVERIFY(seen.isValid());
+        // Centred to the pixel: an odd size leaves half a pixel either way.
+        QVERIFY2(std::abs(seen.left() + seen.right() + 1 - screen.width()) <= 1 &&
+                     std::abs(seen.top() + seen.bottom() + 1 - screen.height()) <= 1,
+                 qPrintable(QStringLiteral("box at %1,%2 %3 x %4")
+                                .arg(seen.x())
+                                .arg(seen.y())
+                                .arg(seen.width())
+                                .arg(seen.height())));
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "test_message_box.moc"

@@ -1,0 +1,12 @@
+// Menus drawn with the classic check marks: a bare tick beside a checked item and nothing at
+// all beside an unchecked one (Qt's styles draw an empty check box there).
+#pragma once
+
+class QWidget;
+
+namespace tk {
+
+// Gives every menu below the form the classic check marks.
+void ApplyClassicMenus(QWidget* form);
+
+} // namespace tk
