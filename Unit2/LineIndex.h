@@ -1,4 +1,5 @@
-// Where each line of a text file starts: four bytes a line, however large the file.
+// An ascending list of 64-bit numbers (where lines or cells start, which cells are kept): four
+// bytes an entry, however large the numbers.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,12 @@ class LineIndex {
     }
 
     std::size_t Size() const { return count_; }
+
+    // Takes back the last Append.
+    void DropLast() {
+        --next_;
+        --count_;
+    }
 
   private:
     // A block fills one huge page.
