@@ -24,6 +24,7 @@ class TestStatsWindow : public QObject {
     void singleRowHasNoHeaderRow();
     void keyboardAndMouseSelectWholeRows();
     void draggingAHeaderLineResizesTheColumn();
+    void narrowingTheLastColumnAtTheFarRightFollowsThePointer();
     void closingOnlyHides();
 
   private:
@@ -240,6 +241,37 @@ void TestStatsWindow::draggingAHeaderLineResizesTheColumn() {
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(cellLine, 25));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(cellLine + 30, 25));
     QCOMPARE(grid->ColWidth(1), 86);
+}
+
+void TestStatsWindow::narrowingTheLastColumnAtTheFarRightFollowsThePointer() {
+    WriteScores("12\n2\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    QWidget* view = grid->viewport();
+    grid->SetLeftCol(grid->ColCount());
+    const qint64 left = grid->LeftCol();
+    QVERIFY(left > 0);
+    const qint64 last = grid->ColCount() - 1;
+    const int start = grid->CellRect(last, 0).right() + 1;
+    const int width = grid->ColWidth(last);
+    // The case that matters: once the last column is narrow enough, the column before LeftCol
+    // would fit on screen too.
+    QVERIFY(start - (width - 1) + grid->ColWidth(left - 1) + 1 <= view->width());
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(start, 5));
+    // Pixel by pixel down to the narrowest column: the line stays under the pointer.
+    for (int x = start - 1; x > start - width; --x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), view->mapToGlobal(QPointF(x, 5)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QCOMPARE(grid->LeftCol(), left);
+        QCOMPARE(grid->CellRect(last, 0).right() + 1, x);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(start - width + 1, 5));
+    QCOMPARE(grid->ColWidth(last), 1);
+    QCOMPARE(grid->LeftCol(), left);
 }
 
 void TestStatsWindow::closingOnlyHides() {

@@ -174,7 +174,11 @@ void TStringGrid::UpdateScrollBars() {
     vertical->setPageStep(int(std::max<qint64>(rows, 1)));
     vertical->setSingleStep(1);
     QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, int(MaxLeftCol()));
+    // While a column is being sized the view stays where it is, so the line under the pointer
+    // follows it; narrowing a column at the far right would otherwise pull in a column from the
+    // left mid-drag.
+    const qint64 lastLeft = sizingCol_ >= 0 ? std::max(MaxLeftCol(), LeftCol()) : MaxLeftCol();
+    horizontal->setRange(0, int(lastLeft));
     horizontal->setPageStep(int(std::max<qint64>(VisibleColCount(), 1)));
     horizontal->setSingleStep(1);
 }
