@@ -3,6 +3,7 @@
 #include "TStringGrid.h"
 
 #include "Exception.h"
+#include "ShownText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -281,6 +282,7 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
     const qint64 left = LeftCol();
     const qint64 selectedFrom = SelectionTop();
     const qint64 selectedTo = SelectionBottom();
+    const QFontMetrics metrics = painter.fontMetrics();
 
     int y = 0;
     for (qint64 visible = 0; y < height; ++visible) {
@@ -306,7 +308,10 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
                 painter.fillRect(QRect(x + w, y, kLineWidth, rowHeight_ + kLineWidth), line);
                 painter.fillRect(QRect(x, y + rowHeight_, w, kLineWidth), line);
                 if (source_) {
-                    const QString text = source_->Cell(col, row);
+                    // Laying out a long text costs in proportion to its length: only the
+                    // part that can show in the cell is drawn.
+                    const QString text =
+                        ShownText(source_->Cell(col, row), metrics, w - kTextInset);
                     if (!text.isEmpty()) {
                         painter.save();
                         painter.setClipRect(cell);
