@@ -198,9 +198,27 @@ class Reader {
     // Reads `count` cell lines into the store, the first at place 0; stops at the end of the
     // file, after which every cell is empty. Empty lines leave nothing in the store.
     void ReadCells(quint64 count, CellStore& store) {
-        for (quint64 place = 0; place < count; ++place) {
+        quint64 place = 0;
+        while (place < count) {
+            // Runs of empty lines, the bulk of a sparse table, cost a compare a line.
+            const char* p = in_.Begin();
+            const char* end = in_.End();
+            while (p != end && *p == '\n' && place < count) {
+                ++p;
+                ++place;
+            }
+            in_.Take(p);
+            if (place == count) {
+                return;
+            }
+            if (p == end && in_.Zeros() == 0) {
+                if (!in_.More()) {
+                    return;
+                }
+                continue;
+            }
             const bool more = ReadCell(store);
-            store.EndCell(place);
+            store.EndCell(place++);
             if (!more) {
                 return;
             }
