@@ -17,6 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The file is read a piece at a time; only the cells' own bytes are kept.
@@ -207,6 +211,46 @@ class Reader {
                 ++p;
                 ++place;
             }
+#if defined(__SSE2__)
+            // Sixty-four bytes at a time while they hold no CR: each LF ends a cell.
+            const __m128i lfs = _mm_set1_epi8('\n');
+            const __m128i crs = _mm_set1_epi8('\r');
+            const auto maskOf = [](const char* at, __m128i byte) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                return static_cast<std::uint64_t>(
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, byte))));
+            };
+            for (const char* block = p; end - block >= 64 && place < count; block += 64) {
+                if (maskOf(block, crs) | maskOf(block + 16, crs) | maskOf(block + 32, crs) |
+                    maskOf(block + 48, crs)) {
+                    break;
+                }
+                std::uint64_t lf = maskOf(block, lfs) | maskOf(block + 16, lfs) << 16 |
+                                   maskOf(block + 32, lfs) << 32 | maskOf(block + 48, lfs) << 48;
+                for (; lf != 0 && place < count; lf &= lf - 1) {
+                    const char* at = block + __builtin_ctzll(lf);
+                    store.AddCell(p, std::size_t(at - p), place++);
+                    p = at + 1;
+                }
+            }
+#endif
+            // Whole lines in hand without a CR: one copy each.
+            while (place < count && p != end && *p != '\n') {
+                const void* lf = std::memchr(p, '\n', std::size_t(end - p));
+                if (!lf) {
+                    break;
+                }
+                const auto length = std::size_t(static_cast<const char*>(lf) - p);
+                if (std::memchr(p, '\r', length)) {
+                    break;
+                }
+                store.AddCell(p, length, place++);
+                p = static_cast<const char*>(lf) + 1;
+                while (p != end && *p == '\n' && place < count) {
+                    ++p;
+                    ++place;
+                }
+            }
             in_.Take(p);
             if (place == count) {
                 return;
@@ -345,8 +389,16 @@ void LoadFile(const QByteArray& path, ScoreTable& table, std::size_t ceiling) {
     struct Keep {
         ScoreTable& table;
         CellStore& store;
-        ~Keep() { table.SetCells(std::move(store)); }
+        ~Keep() {
+            store.Trim();
+            table.SetCells(std::move(store));
+        }
     } keep{table, store};
+    // A plain file's cells take at most its size; one block of that size stays in place as it
+    // fills, where growing by steps would move it off huge-page alignment.
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        store.Reserve(std::size_t(info.st_size));
+    }
     reader.ReadCells(quint64(table.ColCount()) * quint64(table.RowCount()), store);
     file.Close();
 }

@@ -432,13 +432,17 @@ void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored() {
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(table.RowCount(), rows);
     QCOMPARE(Dump(table), cells);
-    // Only the non-empty cells' own bytes are kept, and an index entry pair for each.
+    // Only the non-empty cells' own bytes are kept, with four bytes each and eight for each run
+    // of them at consecutive places.
+    const CellStore& store = table.Cells();
     std::size_t texts = 0;
-    for (std::size_t i = 0; i < table.Cells().CellCount(); ++i) {
-        QVERIFY(!table.Cells().TextOf(i).empty());
-        texts += table.Cells().TextOf(i).size();
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < store.CellCount(); ++i) {
+        QVERIFY(!store.TextOf(i).empty());
+        texts += store.TextOf(i).size();
+        runs += i == 0 || store.PlaceOf(i) != store.PlaceOf(i - 1) + 1;
     }
-    QCOMPARE(table.Cells().StoredBytes(), texts + 8 * table.Cells().CellCount());
+    QCOMPARE(store.StoredBytes(), texts + 4 * store.CellCount() + 8 * runs);
     QVERIFY2(table.Cells().StoredBytes() <= 64,
              qPrintable(QString::number(table.Cells().StoredBytes())));
 }
@@ -461,16 +465,17 @@ void TestScoreFile::storedBytesPastTheCeilingAreOutOfMemory_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("error");
 
-    // Each stored cell costs its bytes and 8 for its place in the indexes.
+    // Each stored cell costs its bytes and 4, and 8 more where it starts a run of cells at
+    // consecutive places; a cell is refused unless 12 more fit.
     const QByteArray a(100, 'a');
     const QByteArray b(200, 'b');
     const QByteArray cells = "1\n4\n" + a + "\n\n" + b + "\r\n";
     QTest::newRow("exactly at the ceiling")
-        << cells << 316 << QStringList{"0\t0\tPicture Name", "0\t2\t" + b} << QString();
+        << cells << 324 << QStringList{"0\t0\tPicture Name", "0\t2\t" + b} << QString();
     QTest::newRow("one byte past it: the cells before stay")
-        << cells << 315 << QStringList{"0\t0\t" + a} << QStringLiteral("Out of memory");
+        << cells << 323 << QStringList{"0\t0\t" + a} << QStringLiteral("Out of memory");
     QTest::newRow("the first cell alone is too big")
-        << cells << 107 << QStringList() << QStringLiteral("Out of memory");
+        << cells << 111 << QStringList() << QStringLiteral("Out of memory");
     QTest::newRow("a line far longer than the ceiling fails once past it")
         << "1\n2\nh\n" + QByteArray(8 << 20, 'x') + "\n"
         << 1000 << QStringList{"0\t0\th"} << QStringLiteral("Out of memory");
@@ -502,7 +507,7 @@ void TestScoreFile::aHoleBeyondTheCeilingFailsAtOnce() {
              QStringLiteral("Out of memory"));
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(Dump(table), QStringList{"0\t0\thead"});
-    QCOMPARE(table.Cells().StoredBytes(), std::size_t(4 + 8));
+    QCOMPARE(table.Cells().StoredBytes(), std::size_t(4 + 4 + 8));
 }
 
 QTEST_GUILESS_MAIN(TestScoreFile)
