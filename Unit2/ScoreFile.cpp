@@ -304,6 +304,18 @@ class Reader {
         for (;;) {
             const char* p = in_.Begin();
             const char* end = in_.End();
+#if defined(__SSE2__)
+            // Sixteen bytes at a time while all are 32 or less.
+            const __m128i blank = _mm_set1_epi8(32);
+            while (end - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, blank), blank)) !=
+                    0xFFFF) {
+                    break;
+                }
+                p += 16;
+            }
+#endif
             while (p != end && static_cast<unsigned char>(*p) <= 32) {
                 ++p;
             }

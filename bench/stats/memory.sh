@@ -16,7 +16,8 @@ trap 'rm -rf "$dir"' EXIT
 
 measure() { # name file
     local out kib seconds
-    out=$(/usr/bin/time -f '%M %e' "$dump" --counts-only "$2" 2>&1 >/dev/null | tail -1)
+    out=$(/usr/bin/time -f '%M %e' "$dump" --counts-only "$2" 2>&1 >/dev/null | tail -1) ||
+        { echo "$1: the load failed" >&2; exit 1; }
     read -r kib seconds <<<"$out"
     echo "$1_peak_kib $kib"
     echo "$1_seconds $seconds"
@@ -34,6 +35,8 @@ rm -f "$dir/hole.dat"
 measure blanks_before_counts "$dir/blanks.dat"
 rm -f "$dir/blanks.dat"
 
-{ printf '1\n%d\n' $((bytes + 1)); head -c "$bytes" /dev/zero | tr '\0' '\n'; printf 'x\n'; } \
+# Enough columns that the row count stays a 32-bit integer.
+cols=$((gib + 1))
+{ printf '%d\n%d\n' "$cols" $((bytes / cols + 1)); head -c "$bytes" /dev/zero | tr '\0' '\n'; printf 'x\n'; } \
     >"$dir/empty.dat"
 measure empty_lines "$dir/empty.dat"
