@@ -207,6 +207,15 @@ class Reader {
             // Runs of empty lines, the bulk of a sparse table, cost a compare a line.
             const char* p = in_.Begin();
             const char* end = in_.End();
+#if defined(__SSE2__)
+            const __m128i newline = _mm_set1_epi8('\n');
+            while (end - p >= 16 && count - place >= 16 &&
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), newline)) == 0xFFFF) {
+                p += 16;
+                place += 16;
+            }
+#endif
             while (p != end && *p == '\n' && place < count) {
                 ++p;
                 ++place;
