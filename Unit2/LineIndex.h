@@ -22,8 +22,8 @@ class LineIndex {
     }
     ~LineIndex() = default;
 
-    // Offsets must come in ascending order. This runs once a line of the file: the common
-    // case is one store into the current block.
+    // Numbers must come in ascending order. This runs once a kept cell: the common case is one
+    // store into the current block.
     void Append(std::uint64_t offset) {
         if (next_ == limit_ || static_cast<std::uint32_t>(offset >> 32) != high_) [[unlikely]] {
             AppendSlow(offset);
