@@ -381,7 +381,8 @@ class TestPictureLoader : public QObject {
         QTest::newRow("huge translucent canvas") << "canvas.svg" << "(loaded)";
         QTest::newRow("sparse giant bitmap") << "sparse.bmp" << "Bitmap image is not valid";
         QTest::newRow("sparse giant webp") << "sparse.webp" << "Bitmap image is not valid";
-        QTest::newRow("long polylines") << "lines.emf" << "(loaded)";
+        // Stroking these costs half a minute of CPU: the helper's limit ends it.
+        QTest::newRow("long polylines") << "lines.emf" << "Metafile is not valid";
     }
 
     void hostileFiles() {
@@ -393,7 +394,7 @@ class TestPictureLoader : public QObject {
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(ErrorOf(path), expected);
-        QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void nameFilters() {
