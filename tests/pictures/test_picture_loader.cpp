@@ -70,8 +70,8 @@ QByteArray Reply(quint32 flags, QSize own, const std::vector<QSize>& sizes) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kLoaded << quint32(0) << quint32(own.width())
-        << quint32(own.height()) << flags << quint32(sizes.size());
+    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kLoaded << quint32(0)
+        << quint32(own.width()) << quint32(own.height()) << flags << quint32(sizes.size());
     for (const QSize& s : sizes)
         out << quint32(s.width()) << quint32(s.height());
     for (const QSize& s : sizes)
@@ -83,8 +83,8 @@ QByteArray Failure(quint32 code) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kFailed << code << quint32(0) << quint32(0)
-        << quint32(0) << quint32(0);
+    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kFailed << code << quint32(0)
+        << quint32(0) << quint32(0) << quint32(0);
     return bytes;
 }
 
@@ -310,22 +310,23 @@ class TestPictureLoader : public QObject {
         const QString lost = QStringLiteral("JPEG error #%1").arg(JERR_OUT_OF_MEMORY);
         const QByteArray real = QByteArray("exec '" TESSAROLL_HELPER "' \"$@\"\n");
         QTest::newRow("limits applied")
-            << "shapes.emf" << "{ ulimit -v; ulimit -t; } >\"$0.limits\"\n" + real << QByteArray() << "(loaded)";
+            << "shapes.emf"
+            << "{ ulimit -v; ulimit -t; } >\"$0.limits\"\n" + real << QByteArray() << "(loaded)";
         QTest::newRow("crash") << "scene.jpg" << QByteArray("kill -SEGV $$\n") << QByteArray()
                                << lost;
-        QTest::newRow("failure exit") << "shapes.emf" << QByteArray("cat \"$0.reply\"; exit 3\n")
-                                      << Reply(0, {400, 300}, {{400, 300}, {160, 100}})
-                                      << "Metafile is not valid";
+        QTest::newRow("failure exit")
+            << "shapes.emf" << QByteArray("cat \"$0.reply\"; exit 3\n")
+            << Reply(0, {400, 300}, {{400, 300}, {160, 100}}) << "Metafile is not valid";
         QTest::newRow("garbage") << "shapes.wmf" << QByteArray("echo svg; echo '<not svg'\n")
                                  << QByteArray() << "Metafile is not valid";
         QTest::newRow("nothing") << "scene.bmp" << QByteArray("exit 0\n") << QByteArray()
                                  << "Bitmap image is not valid";
         const QByteArray good = Reply(0, {400, 300}, {{400, 300}, {160, 100}});
         QTest::newRow("whole reply") << "scene.png" << QByteArray() << good << "(loaded)";
-        QTest::newRow("cut short") << "scene.png" << QByteArray() << good.chopped(1)
-                                   << "Bitmap image is not valid";
-        QTest::newRow("one byte too many") << "scene.png" << QByteArray() << good + 'x'
-                                           << "Bitmap image is not valid";
+        QTest::newRow("cut short")
+            << "scene.png" << QByteArray() << good.chopped(1) << "Bitmap image is not valid";
+        QTest::newRow("one byte too many")
+            << "scene.png" << QByteArray() << good + 'x' << "Bitmap image is not valid";
         QTest::newRow("larger than asked")
             << "badge.ico" << QByteArray() << Reply(0, {400, 300}, {{4000, 3000}, {160, 100}})
             << "Icon image is not valid";
@@ -334,8 +335,8 @@ class TestPictureLoader : public QObject {
             << "Bitmap image is not valid";
         QByteArray version = good;
         version[4] = 2;
-        QTest::newRow("other version") << "scene.png" << QByteArray() << version
-                                       << "Bitmap image is not valid";
+        QTest::newRow("other version")
+            << "scene.png" << QByteArray() << version << "Bitmap image is not valid";
         QTest::newRow("jpeg failure passed on")
             << "scene.jpg" << QByteArray() << Failure(JERR_NO_SOI)
             << QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI);
@@ -353,7 +354,8 @@ class TestPictureLoader : public QObject {
         const QString helper = Temp(QStringLiteral("fake-helper.sh"));
         QFile::remove(helper);
         QFile::remove(helper + ".limits");
-        Write(helper, "#!/bin/sh\n" + (script.isEmpty() ? QByteArray("cat \"$0.reply\"\n") : script));
+        Write(helper,
+              "#!/bin/sh\n" + (script.isEmpty() ? QByteArray("cat \"$0.reply\"\n") : script));
         Write(helper + ".reply", reply);
         QFile(helper).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner);
@@ -371,18 +373,25 @@ class TestPictureLoader : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
         const QString jpegError = QStringLiteral("JPEG error #%1");
-        QTest::newRow("progressive scan repeated") << "scans.jpg"
-                                                   << jpegError.arg(JERR_BAD_PROGRESSION);
-        QTest::newRow("endless device") << "zero.svgz" << "Bitmap image is not valid";
+        QTest::newRow("progressive scan repeated")
+            << "scans.jpg" << jpegError.arg(JERR_BAD_PROGRESSION);
+        QTest::newRow("endless device") << "zero.svgz"
+                                        << "Bitmap image is not valid";
         QTest::newRow("endless device as jpeg") << "zero.jpg" << jpegError.arg(JERR_FILE_READ);
         QTest::newRow("silent pipe") << "pipe.jpg" << jpegError.arg(JERR_FILE_READ);
-        QTest::newRow("compressed bomb") << "bomb.svgz" << "Bitmap image is not valid";
-        QTest::newRow("huge text chunks") << "text.png" << "(loaded)";
-        QTest::newRow("huge translucent canvas") << "canvas.svg" << "(loaded)";
-        QTest::newRow("sparse giant bitmap") << "sparse.bmp" << "Bitmap image is not valid";
-        QTest::newRow("sparse giant webp") << "sparse.webp" << "Bitmap image is not valid";
+        QTest::newRow("compressed bomb") << "bomb.svgz"
+                                         << "Bitmap image is not valid";
+        QTest::newRow("huge text chunks") << "text.png"
+                                          << "(loaded)";
+        QTest::newRow("huge translucent canvas") << "canvas.svg"
+                                                 << "(loaded)";
+        QTest::newRow("sparse giant bitmap") << "sparse.bmp"
+                                             << "Bitmap image is not valid";
+        QTest::newRow("sparse giant webp") << "sparse.webp"
+                                           << "Bitmap image is not valid";
         // Stroking these costs half a minute of CPU: the helper's limit ends it.
-        QTest::newRow("long polylines") << "lines.emf" << "Metafile is not valid";
+        QTest::newRow("long polylines") << "lines.emf"
+                                        << "Metafile is not valid";
     }
 
     void hostileFiles() {
