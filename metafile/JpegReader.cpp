@@ -88,8 +88,8 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
         return false;
     }
 
-    const QSize cover = sink.Plan(
-        QSize(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)));
+    const QSize cover = 2 * sink.Plan(QSize(static_cast<int>(cinfo->image_width),
+                                            static_cast<int>(cinfo->image_height)));
     cinfo->do_fancy_upsampling = TRUE;
     cinfo->dct_method = JDCT_ISLOW;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;

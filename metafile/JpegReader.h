@@ -27,8 +27,10 @@ struct Error {
 class RowSink {
   public:
     virtual ~RowSink() = default;
-    // The picture's own size is known; returns the size the decoded picture must cover in both
-    // directions. The decoder picks libjpeg's smallest scale (M/8) whose output still covers it.
+    // The picture's own size is known; returns the largest size it will be reduced to. The
+    // decoder picks libjpeg's smallest scale (M/8) whose output covers twice that in both
+    // directions: averaging at least 2 x 2 decoded pixels into each shown one keeps the result
+    // within 40 dB of a full decode, which covering it only once does not (31 dB on some photos).
     virtual QSize Plan(QSize picture) = 0;
     // Decoding starts at this size; every row that follows has width * 3 bytes of RGB.
     virtual void Start(QSize decoded) = 0;
