@@ -3,8 +3,10 @@
 #include "JpegReader.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -63,6 +65,21 @@ class TestJpegScaling : public QObject {
   private slots:
     void boardCloseToFullDecode_data() {
         QTest::addColumn<QString>("path");
+        // A made-up photo: smooth shading under fine ripples, large enough for a 1/4 decode.
+        static QTemporaryDir dir;
+        QImage made(3200, 2400, QImage::Format_RGB32);
+        for (int y = 0; y < made.height(); ++y) {
+            for (int x = 0; x < made.width(); ++x) {
+                const double ripple = 40 * std::sin(x * 0.05) * std::cos(y * 0.031);
+                made.setPixel(x, y,
+                              qRgb(std::clamp(int(x / 16 + ripple), 0, 255),
+                                   std::clamp(int(y / 12 - ripple), 0, 255),
+                                   std::clamp(int((x + y) / 24 + ripple / 2), 0, 255)));
+            }
+        }
+        const QString madePath = dir.filePath(QStringLiteral("made.jpg"));
+        QVERIFY(made.save(madePath, "JPEG", 90));
+        QTest::newRow("made-up photo") << madePath;
         QTest::newRow("sample scene") << QStringLiteral(TESSAROLL_SOURCE_DIR "/images/scene.jpg");
         const QDir corpus(
             QStringLiteral(TESSAROLL_SOURCE_DIR "/../shared/testdata/pictures/jpeg/good"));
