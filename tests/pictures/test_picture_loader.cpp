@@ -1,5 +1,5 @@
-// Loading pictures: the failure texts, the renderings of each kind and the metafile helper's
-// limits.
+// Loading pictures: the failure texts, the renderings of each kind, the picture helper's limits and
+// the replies it may not be trusted with, and hostile files.
 #include "Exception.h"
 #include "HelperReply.h"
 #include "PictureLoader.h"
