@@ -10,20 +10,27 @@ convert -seed 7 -size 6000x4000 plasma:fractal "$ppm"
 cjpeg -quality 90 -outfile "$work/baseline.jpg" "$ppm"
 cjpeg -quality 90 -progressive -outfile "$work/progressive.jpg" "$ppm"
 rm -f "$ppm"
+convert -size 8x8 xc:orange "$work/tiny.jpg"
 
 col() { awk -v c="$1" '{ print $c }' "$2" | median; }
 for kind in baseline progressive; do
     big="$work/$kind.jpg"
-    : >"$work/pi" >"$work/dj"
+    : >"$work/pi" >"$work/dj" >"$work/pi_tiny" >"$work/dj_tiny"
     for _ in $(seq "$runs"); do
         wall_and_cpu_ms "$picture_info" "$big" >>"$work/pi"
         wall_and_cpu_ms djpeg -outfile /dev/null "$big" >>"$work/dj"
+        wall_and_cpu_ms "$picture_info" "$work/tiny.jpg" >>"$work/pi_tiny"
+        wall_and_cpu_ms djpeg -outfile /dev/null "$work/tiny.jpg" >>"$work/dj_tiny"
     done
     pi=$(col 1 "$work/pi") dj=$(col 1 "$work/dj")
     pic=$(col 2 "$work/pi") djc=$(col 2 "$work/dj")
-    echo "# $kind: medians of $runs runs, ms: picture-info wall $pi cpu $pic, djpeg wall $dj cpu $djc"
+    pit=$(col 1 "$work/pi_tiny") djt=$(col 1 "$work/dj_tiny")
+    echo "# $kind: medians of $runs runs, ms: picture-info wall $pi cpu $pic (tiny $pit), djpeg wall $dj cpu $djc (tiny $djt)"
     awk -v k="$kind" -v a="$pi" -v b="$dj" 'BEGIN { printf "jpeg_load_%s/djpeg %.2f\n", k, a / b }'
     awk -v k="$kind" -v a="$pic" -v b="$djc" 'BEGIN { printf "jpeg_load_%s_cpu/djpeg %.2f\n", k, a / b }'
+    # With each program's start-up on a tiny picture taken off: the decoding alone.
+    awk -v k="$kind" -v a="$pi" -v b="$dj" -v c="$pit" -v d="$djt" \
+        'BEGIN { printf "jpeg_load_%s_net/djpeg %.2f\n", k, (a - c) / (b - d) }'
 done
 
 # The game process alone (the helper is another process): peak resident size after a window is
