@@ -504,7 +504,7 @@ QByteArray ScanBomb() {
 QByteArray Gzip(const QByteArray& data) {
     QByteArray out(qsizetype(compressBound(uLong(data.size()))) + 64, 0);
     z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     z.avail_in = uInt(data.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -569,7 +569,7 @@ void TestPictureLoader::MakeHostile(const QString& path) {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (name == "bomb.svgz") {
         QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">");
-        svg += QByteArray(200 * 1024 * 1024, ' ');
+        svg += QByteArray(64 * 1024 * 1024, ' '); // twice what the helper inflates
         Write(path, Gzip(svg + "</svg>"));
     } else if (name == "text.png") {
         QByteArray png;
@@ -582,7 +582,7 @@ void TestPictureLoader::MakeHostile(const QString& path) {
         uLongf length = uLongf(compressed.size());
         compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
                   reinterpret_cast<const Bytef*>(QByteArray(100 * 1024 * 1024, 'a').constData()),
-                  100 * 1024 * 1024, 9);
+                  100 * 1024 * 1024, Z_BEST_SPEED);
         text += compressed.left(qsizetype(length));
         QByteArray chunks;
         for (int i = 0; i < 3; ++i)
