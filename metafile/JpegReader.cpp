@@ -34,6 +34,7 @@ void MonitorProgress(j_common_ptr cinfo) {
     const long long pixels =
         static_cast<long long>(dinfo->image_width) * static_cast<long long>(dinfo->image_height);
     if (dinfo->input_scan_number * pixels > kScanPixelBudget) {
+        // "Invalid progressive parameters": a progression no encoder writes.
         cinfo->err->msg_code = JERR_BAD_PROGRESSION;
         cinfo->err->error_exit(cinfo);
     }

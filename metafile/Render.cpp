@@ -100,6 +100,7 @@ class ReducingSink : public tk::jpeg::RowSink {
     std::vector<tk::AreaReducer> reducers_;
 };
 
+// A device, a pipe, a folder or an oversized file is "Input file read error" for a JPEG.
 Result RenderJpeg(const Request& request) {
     int fd = -1;
     try {
