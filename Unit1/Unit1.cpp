@@ -8,7 +8,7 @@
 #include "Form.h"
 #include "Hints.h"
 #include "MessageBox.h"
-#include "PictureLoader.h"
+#include "PictureLoadProgress.h"
 #include "Random.h"
 #include "TimeLimit.h"
 
@@ -66,9 +66,14 @@ void TForm1::NuovaClick(QObject*) {
     if (!OpenImm->Execute()) {
         return;
     }
-    // One decode serves the board and the thumbnail; a failure leaves both as they were.
-    const tk::LoadedPicture picture =
-        tk::LoadPicture(OpenImm->FileName(), {Image->size(), AntIm->size()});
+    // One decode serves the board and the thumbnail; a failure leaves both as they were, and so
+    // does Cancel in the progress window, as a cancelled dialog would.
+    const std::optional<tk::LoadedPicture> loaded =
+        tk::LoadPictureShowingProgress(this, OpenImm->FileName(), {Image->size(), AntIm->size()});
+    if (!loaded) {
+        return;
+    }
+    const tk::LoadedPicture& picture = *loaded;
 
     Image->SetPicture(picture.renderings.at(0));
     Image->SetStretch(true);
