@@ -9,7 +9,7 @@
 #include "Form.h"
 #include "Hints.h"
 #include "MessageBox.h"
-#include "PictureLoader.h"
+#include "PictureLoadProgress.h"
 #include "Random.h"
 #include "TimeLimit.h"
 
@@ -80,12 +80,17 @@ void TForm1::NuovaClick(QObject*) {
     if (!OpenImm->Execute()) {
         return;
     }
-    // One decode serves the board and the thumbnail; a failure leaves both as they were.
-    // Pictures are rendered in the screen's own pixels; the layout stays in logical ones.
+    // One decode serves the board and the thumbnail; a failure leaves both as they were, and so
+    // does Cancel in the progress window, as a cancelled dialog would. Pictures are rendered in
+    // the screen's own pixels; the layout stays in logical ones.
     const qreal ratio = devicePixelRatioF();
-    const tk::LoadedPicture picture =
-        tk::LoadPicture(OpenImm->FileName(), {tk::DeviceSize(Image->size(), ratio),
-                                              tk::DeviceSize(AntIm->size(), ratio)});
+    const std::optional<tk::LoadedPicture> loaded = tk::LoadPictureShowingProgress(
+        this, OpenImm->FileName(),
+        {tk::DeviceSize(Image->size(), ratio), tk::DeviceSize(AntIm->size(), ratio)});
+    if (!loaded) {
+        return;
+    }
+    const tk::LoadedPicture& picture = *loaded;
     ratio_ = ratio;
     QImage board = picture.renderings.at(0);
     QImage thumbnail = picture.renderings.at(1);

@@ -1,4 +1,4 @@
-// Where each line of a text file starts: four bytes a line, however large the file.
+// An ascending list of 64-bit numbers at four bytes an entry.
 #include "LineIndex.h"
 
 #include "LargeMemory.h"

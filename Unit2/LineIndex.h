@@ -1,4 +1,5 @@
-// Where each line of a text file starts: four bytes a line, however large the file.
+// An ascending list of 64-bit numbers (where lines or cells start, which cells are kept): four
+// bytes an entry, however large the numbers.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +22,8 @@ class LineIndex {
     }
     ~LineIndex() = default;
 
-    // Offsets must come in ascending order. This runs once a line of the file: the common
-    // case is one store into the current block.
+    // Numbers must come in ascending order. This runs once a kept cell: the common case is one
+    // store into the current block.
     void Append(std::uint64_t offset) {
         if (next_ == limit_ || static_cast<std::uint32_t>(offset >> 32) != high_) [[unlikely]] {
             AppendSlow(offset);
@@ -38,6 +39,12 @@ class LineIndex {
     }
 
     std::size_t Size() const { return count_; }
+
+    // Takes back the last Append.
+    void DropLast() {
+        --next_;
+        --count_;
+    }
 
   private:
     // A block fills one huge page.

@@ -1,10 +1,9 @@
-// The statistics table: its counts and its cells, held as the score file's own lines.
+// The statistics table: its counts and its cells, the file's non-empty cell lines as read.
 #include "ScoreTable.h"
 
 #include "Exception.h"
 
 #include <algorithm>
-#include <string>
 
 void ScoreTable::SetColCount(qint64 count) {
     if (count > kMaxColCount) {
@@ -22,23 +21,18 @@ void ScoreTable::SetCell(qint64 col, qint64 row, QByteArray text) {
 }
 
 QByteArray ScoreTable::Cell(qint64 col, qint64 row) const {
-    std::string scratch;
-    const std::string_view text = CellText(col, row, scratch);
+    const std::string_view text = CellText(col, row);
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-std::string_view ScoreTable::CellText(qint64 col, qint64 row, std::string& scratch) const {
+std::string_view ScoreTable::CellText(qint64 col, qint64 row) const {
     if (const auto it = overlay_.find({col, row}); it != overlay_.end()) {
         return std::string_view(it->second.constData(), std::size_t(it->second.size()));
     }
     if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) {
         return {};
     }
-    const quint64 line = quint64(col) * quint64(rowCount_) + quint64(row);
-    if (line >= lines_.LineCount()) {
-        return {};
-    }
-    return lines_.Line(static_cast<std::size_t>(line), scratch);
+    return cells_.At(quint64(col) * quint64(rowCount_) + quint64(row));
 }
 
 void ScoreTable::ForEachNonEmptyCell(const CellVisitor& visit) const {
@@ -56,26 +50,18 @@ void ScoreTable::ForEachNonEmptyCell(const CellVisitor& visit) const {
     };
 
     const quint64 cells = quint64(colCount_) * quint64(rowCount_);
-    const std::size_t lines =
-        static_cast<std::size_t>(std::min<quint64>(cells, lines_.LineCount()));
-    std::string scratch;
-    qint64 col = 0;
-    qint64 row = 0;
-    for (std::size_t i = 0; i < lines; ++i) {
-        const std::pair<qint64, qint64> at{col, row};
+    for (std::size_t i = 0; i < cells_.CellCount(); ++i) {
+        const quint64 place = cells_.PlaceOf(i);
+        if (place >= cells) {
+            break;
+        }
+        const std::pair<qint64, qint64> at{qint64(place / quint64(rowCount_)),
+                                           qint64(place % quint64(rowCount_))};
         emitOverlayBefore(at);
         if (overlay != overlay_.end() && overlay->first == at) {
-            emitOverlayBefore({col, row + 1});
-        } else {
-            const std::string_view text = lines_.Line(i, scratch);
-            if (!text.empty()) {
-                visit(col, row, text);
-            }
+            continue; // emitted with the overlay
         }
-        if (++row == rowCount_) {
-            row = 0;
-            ++col;
-        }
+        visit(at.first, at.second, cells_.TextOf(i));
     }
     emitOverlayBefore({colCount_, 0});
 }

@@ -5,7 +5,6 @@
 #include "TStringGrid.h"
 #include "ui_Unit2.h"
 
-
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TForm2>()) {
@@ -32,6 +31,7 @@ void TForm2::FormCreate(QObject*) {
 }
 
 void TForm2::ShowTable() {
+    cells_.Forget();
     StringGrid1->SetColCount(table_.ColCount());
     StringGrid1->SetRowCount(table_.RowCount());
     StringGrid1->viewport()->update();

@@ -1,35 +1,44 @@
-// tessaroll-metafile: turns an EMF into SVG or renders a WMF into raw pixels, for the game's
-// loader.
+// tessaroll-picture-helper: decodes one picture file and answers with its finished renderings.
 //
-// Both decoding libraries crash, abort or run away with memory on some damaged files, so they run
-// here, in a throw-away process that the loader starts under resource limits. Deliberately free of
-// Qt: libwmf's headers define names (U8, U16, U32...) that clash with it.
+// Every picture decoder the game uses (libjpeg, Qt's image readers, libemf2svg with QtSvg, libwmf)
+// runs here, in a throw-away process that the game starts under address-space, CPU and wall-clock
+// limits: a hostile file can make a decoder crash, abort, run for minutes or ask for gigabytes,
+// and none of that may happen inside the game.
 //
-//   tessaroll-metafile emf FILE                 -> "svg\n" then the SVG document
-//   tessaroll-metafile wmf FILE WIDTH HEIGHT [fit]
-//       -> "raster OWNW OWNH W H\n" then W*H*4 bytes, premultiplied BGRA: the picture stretched to
-//          WIDTH x HEIGHT, or with "fit" reduced to fit inside it keeping its proportions
-// Exit status 0 on success; anything else means the file is not a usable metafile.
+//   tessaroll-picture-helper KIND FILE fill|fit WIDTH HEIGHT [WIDTH HEIGHT...]
+//
+// KIND is the file's extension in lower case. "fill" renders the picture stretched to each size;
+// "fit" renders it once, fitted inside the one size given keeping its proportions (a preview).
+// The reply on standard output is laid out in HelperReply.h. The exit status is 0 whenever a
+// whole reply was written, loaded or not.
 
-#include "EmfToSvg.h"
-#include "WmfToRaster.h"
+#include "HelperReply.h"
+#include "Render.h"
+
+#include <QGuiApplication>
+#include <QtEndian>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <memory>
+#include <vector>
 
 namespace {
 
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "renderings are sent as little-endian BGRA");
+
 int Usage() {
-    std::fputs("usage: tessaroll-metafile emf FILE | wmf FILE WIDTH HEIGHT [fit]\n", stderr);
+    std::fputs(
+        "usage: tessaroll-picture-helper KIND FILE fill|fit WIDTH HEIGHT [WIDTH HEIGHT...]\n",
+        stderr);
     return 2;
 }
 
 bool ParseSide(const char* text, int& value) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < 1 || v > 8192)
+    if (end == text || *end != '\0' || v < 1 || v > tk::wire::kMaxSide)
         return false;
     value = static_cast<int>(v);
     return true;
@@ -39,38 +48,72 @@ bool WriteAll(const void* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
 
+bool WriteFields(const std::vector<std::uint32_t>& fields) {
+    std::vector<std::uint32_t> little(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        little[i] = qToLittleEndian(fields[i]);
+    return WriteAll(little.data(), little.size() * sizeof(std::uint32_t));
+}
+
+bool WriteReply(const helper::Result& result) {
+    using namespace tk::wire;
+    std::vector<std::uint32_t> fields = {
+        kMagic,
+        kVersion,
+        result.loaded ? kLoaded : kFailed,
+        static_cast<std::uint32_t>(result.jpegCode),
+        result.loaded ? static_cast<std::uint32_t>(result.own.width()) : 0,
+        result.loaded ? static_cast<std::uint32_t>(result.own.height()) : 0,
+        result.drawnAtOwnSize ? kDrawnAtOwnSize : 0,
+        result.loaded ? static_cast<std::uint32_t>(result.renderings.size()) : 0,
+    };
+    if (result.loaded) {
+        for (const QImage& image : result.renderings) {
+            fields.push_back(static_cast<std::uint32_t>(image.width()));
+            fields.push_back(static_cast<std::uint32_t>(image.height()));
+        }
+    }
+    if (!WriteFields(fields))
+        return false;
+    if (result.loaded) {
+        for (const QImage& image : result.renderings) {
+            const std::size_t row = static_cast<std::size_t>(image.width()) * 4;
+            for (int y = 0; y < image.height(); ++y) {
+                if (!WriteAll(image.constScanLine(y), row))
+                    return false;
+            }
+        }
+    }
+    return std::fflush(stdout) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3)
+    if (argc < 6 || argc % 2 != 0)
         return Usage();
-    const std::string kind = argv[1];
-    const char* path = argv[2];
-
-    if (kind == "emf" && argc == 3) {
-        std::string svg;
-        if (!metafile::EmfToSvg(path, svg))
-            return 1;
-        static const char header[] = "svg\n";
-        if (!WriteAll(header, sizeof header - 1) || !WriteAll(svg.data(), svg.size()))
-            return 1;
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-
-    if (kind == "wmf" && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "fit") == 0))) {
+    helper::Request request;
+    request.kind = QString::fromLatin1(argv[1]);
+    request.path = QString::fromLocal8Bit(argv[2]);
+    const std::string mode = argv[3];
+    if (mode != "fill" && mode != "fit")
+        return Usage();
+    request.fit = mode == "fit";
+    for (int i = 4; i + 1 < argc; i += 2) {
         int width = 0, height = 0;
-        if (!ParseSide(argv[3], width) || !ParseSide(argv[4], height))
+        if (!ParseSide(argv[i], width) || !ParseSide(argv[i + 1], height))
             return Usage();
-        metafile::Raster raster;
-        if (!metafile::WmfToRaster(path, width, height, argc == 6, raster))
-            return 1;
-        char header[96];
-        const int n = std::snprintf(header, sizeof header, "raster %d %d %d %d\n", raster.ownWidth,
-                                    raster.ownHeight, raster.width, raster.height);
-        if (!WriteAll(header, static_cast<std::size_t>(n)) ||
-            !WriteAll(raster.bgra.data(), raster.bgra.size()))
-            return 1;
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        request.sizes.emplace_back(width, height);
     }
-    return Usage();
+    if (request.fit && request.sizes.size() != 1)
+        return Usage();
+
+    // Drawing text needs a GUI application object; the raster readers do not, and starting one
+    // costs more than reading a small picture.
+    std::unique_ptr<QGuiApplication> app;
+    if (helper::NeedsGui(request.kind)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return WriteReply(helper::Render(request)) ? 0 : 1;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
-    libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
+    libjpeg62-turbo-dev libemf2svg-dev libwmf-dev zlib1g-dev
     libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     desktop-file-utils appstream time

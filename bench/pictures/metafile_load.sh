@@ -15,13 +15,13 @@ for _ in $(seq "$runs"); do
     wall_and_cpu_ms "$picture_info" "$emf" >>"$work/emf"
     wall_and_cpu_ms "$picture_info" "$wmf" >>"$work/wmf"
     wall_and_cpu_ms "$picture_info" "$bmp" >>"$work/bmp"
-    wall_and_cpu_ms "$helper" emf "$emf" >>"$work/h_emf"
-    wall_and_cpu_ms "$helper" wmf "$wmf" 400 300 >>"$work/h_wmf"
+    wall_and_cpu_ms "$helper" emf "$emf" fill 400 300 160 100 >>"$work/h_emf"
+    wall_and_cpu_ms "$helper" wmf "$wmf" fill 400 300 160 100 >>"$work/h_wmf"
 done
 col() { awk '{ print $1 }' "$1" | median; }
 e=$(col "$work/emf") w=$(col "$work/wmf") b=$(col "$work/bmp")
 echo "# medians of $runs runs, wall ms: picture-info emf $e, wmf $w, tiny bmp $b"
-# Includes starting the GUI application object that drawing a metafile's text needs.
+# Includes starting the GUI application object that drawing a metafile's text needs, in the helper.
 awk -v a="$e" -v b="$b" 'BEGIN { printf "metafile_load/emf_extra_ms %.1f\n", a - b }'
 awk -v a="$w" -v b="$b" 'BEGIN { printf "metafile_load/wmf_extra_ms %.1f\n", a - b }'
 echo "metafile_helper/emf_ms $(col "$work/h_emf")"

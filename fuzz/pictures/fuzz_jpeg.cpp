@@ -1,6 +1,5 @@
 // Fuzzes the JPEG reader: arbitrary bytes through libjpeg and the area-averaging reduction.
 #include "AreaReducer.h"
-#include "Exception.h"
 #include "JpegReader.h"
 
 #include <cstdio>
@@ -10,7 +9,7 @@ namespace {
 
 class Sink : public tk::jpeg::RowSink {
   public:
-    int Plan(QSize) override { return 1; }
+    QSize Plan(QSize) override { return QSize(400, 300); }
     void Start(QSize decoded) override {
         reducers_.emplace_back(decoded, QSize(400, 300));
         reducers_.emplace_back(decoded, QSize(160, 100));
@@ -35,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Sink sink;
         tk::jpeg::Decode(f, sink);
-    } catch (const tk::Exception&) {
+    } catch (const tk::jpeg::Error&) {
     }
     std::fclose(f);
     return 0;

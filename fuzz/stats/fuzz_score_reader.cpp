@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.RowCount() < 1) {
         std::abort();
     }
-    // Every cell text is a piece of the file, and the walk sees no more cells than lines.
+    // Every cell text is a piece of the file, and the walk sees no more cells than are stored.
     std::size_t seen = 0;
     std::size_t bytes = 0;
     table.ForEachNonEmptyCell([&](qint64 col, qint64 row, std::string_view text) {
@@ -46,10 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         (void)DecodeCellText(text);
     });
-    if (bytes > size || seen > table.Lines().LineCount() + 8) {
+    if (bytes > size || seen > table.Cells().CellCount() + 8) {
         std::abort();
     }
-    std::string scratch;
-    (void)table.CellText(table.ColCount() - 1, table.RowCount() - 1, scratch);
+    (void)table.CellText(table.ColCount() - 1, table.RowCount() - 1);
     return 0;
 }

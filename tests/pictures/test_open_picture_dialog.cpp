@@ -51,13 +51,14 @@ class TestOpenPictureDialog : public QObject {
         const QString scene = QDir(dir_.path()).canonicalPath() + "/scene.jpg";
         QVERIFY(QTest::qWaitFor([&] { return model->index(scene).isValid(); }, 5000));
         view->setCurrentIndex(model->index(scene));
-        QCOMPARE(pane->LabelText(), QStringLiteral(" (800x600)"));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->LabelText(), QStringLiteral(" (800x600)"), 10000);
         QVERIFY(pane->HasPicture());
 
         // A typed name need not exist: loading it later says so.
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(edit);
         view->clearSelection();
+        edit->clearFocus(); // selectFile leaves the name box alone while it has the focus
         dialog->selectFile("typed.jpg");
         QCOMPARE(edit->text(), QStringLiteral("typed.jpg"));
         *checked = true;
@@ -135,8 +136,11 @@ class TestOpenPictureDialog : public QObject {
         QFETCH(QString, caption);
         QFETCH(bool, picture);
         tk::PicturePreviewPane pane;
-        pane.ShowFile(dir_.filePath("scene.jpg")); // something shown before, to be replaced
+        // A load still running when the selection moves on is dropped, not shown late.
+        pane.ShowFile(dir_.filePath("scene.jpg"));
         pane.ShowFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.Loading(), 10000);
+        QTest::qWait(50); // a stale answer, were it still connected, would arrive now
         QCOMPARE(pane.LabelText(), label);
         QCOMPARE(pane.CaptionText(), caption);
         QCOMPARE(pane.HasPicture(), picture);

@@ -1,6 +1,7 @@
-// Loading pictures: the failure texts, the renderings of each kind and the metafile helper's
-// limits.
+// Loading pictures: the failure texts, the renderings of each kind, the picture helper's limits and
+// the replies it may not be trusted with, and hostile files.
 #include "Exception.h"
+#include "HelperReply.h"
 #include "PictureLoader.h"
 
 #include <QBuffer>
@@ -8,11 +9,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -60,6 +65,29 @@ QByteArray JpegClaiming(int width, int height) {
     return {};
 }
 
+// A reply of the picture helper: loaded with these renderings, all grey.
+QByteArray Reply(quint32 flags, QSize own, const std::vector<QSize>& sizes) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kLoaded << quint32(0)
+        << quint32(own.width()) << quint32(own.height()) << flags << quint32(sizes.size());
+    for (const QSize& s : sizes)
+        out << quint32(s.width()) << quint32(s.height());
+    for (const QSize& s : sizes)
+        bytes += QByteArray(qsizetype(s.width()) * s.height() * 4, '\x80');
+    return bytes;
+}
+
+QByteArray Failure(quint32 code) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kFailed << code << quint32(0)
+        << quint32(0) << quint32(0) << quint32(0);
+    return bytes;
+}
+
 bool Near(QRgb actual, QColor expected, int tolerance) {
     return qAbs(qRed(actual) - expected.red()) <= tolerance &&
            qAbs(qGreen(actual) - expected.green()) <= tolerance &&
@@ -74,6 +102,7 @@ class TestPictureLoader : public QObject {
     QTemporaryDir dir_;
 
     QString Temp(const QString& name) const { return dir_.filePath(name); }
+    void MakeHostile(const QString& path);
 
   private slots:
     void initTestCase() {
@@ -271,43 +300,110 @@ class TestPictureLoader : public QObject {
         QVERIFY(Near(cut.renderings[0].pixel(200, 295), QColor(128, 128, 128), 8));
     }
 
-    // The helper runs under an address-space and CPU limit, and whatever it does wrong is only
-    // "Metafile is not valid". Fake helpers show both.
+    // The helper runs under an address-space and CPU limit, and whatever it or its reply does
+    // wrong is only the format's own error text. Fake helpers show both.
     void helperLimitsAndFailures_data() {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("reply"); // what the fake helper writes, when not the script
         QTest::addColumn<QString>("expected");
+        const QString lost = QStringLiteral("JPEG error #%1").arg(JERR_OUT_OF_MEMORY);
+        const QByteArray real = QByteArray("exec '" TESSAROLL_HELPER "' \"$@\"\n");
         QTest::newRow("limits applied")
-            << QByteArray("printf 'svg\\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%s\" "
-                          "height=\"%s\"/>' \"$(ulimit -v)\" \"$(ulimit -t)\"\n")
-            << QString("(loaded)");
-        QTest::newRow("crash") << QByteArray("kill -SEGV $$\n") << QString("Metafile is not valid");
-        QTest::newRow("failure") << QByteArray("echo svg; exit 3\n")
-                                 << QString("Metafile is not valid");
-        QTest::newRow("garbage") << QByteArray("echo svg; echo '<not svg'\n")
-                                 << QString("Metafile is not valid");
-        QTest::newRow("short raster") << QByteArray("echo 'raster 4 4 4 4'; printf abc\n")
-                                      << QString("Metafile is not valid");
+            << "shapes.emf"
+            << "{ ulimit -v; ulimit -t; } >\"$0.limits\"\n" + real << QByteArray() << "(loaded)";
+        QTest::newRow("crash") << "scene.jpg" << QByteArray("kill -SEGV $$\n") << QByteArray()
+                               << lost;
+        QTest::newRow("failure exit")
+            << "shapes.emf" << QByteArray("cat \"$0.reply\"; exit 3\n")
+            << Reply(0, {400, 300}, {{400, 300}, {160, 100}}) << "Metafile is not valid";
+        QTest::newRow("garbage") << "shapes.wmf" << QByteArray("echo svg; echo '<not svg'\n")
+                                 << QByteArray() << "Metafile is not valid";
+        QTest::newRow("nothing") << "scene.bmp" << QByteArray("exit 0\n") << QByteArray()
+                                 << "Bitmap image is not valid";
+        const QByteArray good = Reply(0, {400, 300}, {{400, 300}, {160, 100}});
+        QTest::newRow("whole reply") << "scene.png" << QByteArray() << good << "(loaded)";
+        QTest::newRow("cut short")
+            << "scene.png" << QByteArray() << good.chopped(1) << "Bitmap image is not valid";
+        QTest::newRow("one byte too many")
+            << "scene.png" << QByteArray() << good + 'x' << "Bitmap image is not valid";
+        QTest::newRow("larger than asked")
+            << "badge.ico" << QByteArray() << Reply(0, {400, 300}, {{4000, 3000}, {160, 100}})
+            << "Icon image is not valid";
+        QTest::newRow("fewer renderings")
+            << "scene.png" << QByteArray() << Reply(0, {400, 300}, {{400, 300}})
+            << "Bitmap image is not valid";
+        QByteArray version = good;
+        version[4] = 2;
+        QTest::newRow("other version")
+            << "scene.png" << QByteArray() << version << "Bitmap image is not valid";
+        QTest::newRow("jpeg failure passed on")
+            << "scene.jpg" << QByteArray() << Failure(JERR_NO_SOI)
+            << QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI);
+        QTest::newRow("jpeg failure without a number")
+            << "scene.jpg" << QByteArray() << Failure(0) << lost;
+        QTest::newRow("jpeg failure with a made-up number")
+            << "scene.jpg" << QByteArray() << Failure(100000) << lost;
     }
 
     void helperLimitsAndFailures() {
+        QFETCH(QString, file);
         QFETCH(QByteArray, script);
+        QFETCH(QByteArray, reply);
         QFETCH(QString, expected);
         const QString helper = Temp(QStringLiteral("fake-helper.sh"));
         QFile::remove(helper);
-        Write(helper, "#!/bin/sh\n" + script);
+        QFile::remove(helper + ".limits");
+        Write(helper,
+              "#!/bin/sh\n" + (script.isEmpty() ? QByteArray("cat \"$0.reply\"\n") : script));
+        Write(helper + ".reply", reply);
         QFile(helper).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner);
-        qputenv("TESSAROLL_METAFILE_HELPER", helper.toLocal8Bit());
-        const QString file = kSamples + (script.contains("raster") ? QStringLiteral("shapes.wmf")
-                                                                   : QStringLiteral("shapes.emf"));
-        QString error = ErrorOf(file);
-        tk::LoadedPicture picture;
-        if (error == QLatin1String("(loaded)"))
-            picture = tk::LoadPicture(file, kBoardAndThumbnail);
-        qunsetenv("TESSAROLL_METAFILE_HELPER");
+        qputenv("TESSAROLL_PICTURE_HELPER", helper.toLocal8Bit());
+        const QString error = ErrorOf(kSamples + file);
+        qunsetenv("TESSAROLL_PICTURE_HELPER");
         QCOMPARE(error, expected);
-        if (expected == QLatin1String("(loaded)"))
-            QCOMPARE(picture.size, QSize(1024 * 1024, 5)); // 1 GiB in KiB, 5 s
+        if (QFile::exists(helper + ".limits")) // 1 GiB in KiB, then CPU seconds
+            QCOMPARE(ReadAll(helper + ".limits").split('\n').mid(0, 2),
+                     QList<QByteArray>({"1048576", "4"}));
+    }
+
+    // Hostile files, one per kind of attack, made here: each ends quickly with its outcome.
+    void hostileFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const QString jpegError = QStringLiteral("JPEG error #%1");
+        QTest::newRow("progressive scan repeated")
+            << "scans.jpg" << jpegError.arg(JERR_BAD_PROGRESSION);
+        QTest::newRow("endless device") << "zero.svgz"
+                                        << "Bitmap image is not valid";
+        QTest::newRow("endless device as jpeg") << "zero.jpg" << jpegError.arg(JERR_FILE_READ);
+        QTest::newRow("silent pipe") << "pipe.jpg" << jpegError.arg(JERR_FILE_READ);
+        QTest::newRow("compressed bomb") << "bomb.svgz"
+                                         << "Bitmap image is not valid";
+        QTest::newRow("huge text chunks") << "text.png"
+                                          << "(loaded)";
+        QTest::newRow("huge translucent canvas") << "canvas.svg"
+                                                 << "(loaded)";
+        QTest::newRow("sparse giant bitmap") << "sparse.bmp"
+                                             << "Bitmap image is not valid";
+        QTest::newRow("sparse giant webp") << "sparse.webp"
+                                           << "Bitmap image is not valid";
+        // Stroking these costs half a minute of CPU: the helper's limit ends it.
+        QTest::newRow("long polylines") << "lines.emf"
+                                        << "Metafile is not valid";
+    }
+
+    void hostileFiles() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString path = Temp(name);
+        QFile::remove(path);
+        MakeHostile(path);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ErrorOf(path), expected);
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void nameFilters() {
@@ -319,8 +415,15 @@ class TestPictureLoader : public QObject {
                                       "Icons (*.ico)",
                                       "Enhanced Metafiles (*.emf)",
                                       "Metafiles (*.wmf)"};
-        QCOMPARE(filters.mid(0, 7), standard);
+        QCOMPARE(filters.mid(1, 6), standard.mid(1));
         const QStringList extra = filters.mid(7);
+        // "All" lists every extension that loads, the classic six first.
+        QVERIFY2(filters[0].startsWith(standard[0].chopped(1) + " *."), qPrintable(filters[0]));
+        for (const QString& f : extra) {
+            const QString mask = f.mid(f.indexOf('(') + 1).chopped(1);
+            QVERIFY2(filters[0].contains(" " + mask + " ") || filters[0].endsWith(" " + mask + ")"),
+                     qPrintable(mask));
+        }
         QVERIFY(extra.contains("PNG Images (*.png)"));
         QStringList sorted = extra;
         sorted.sort();
@@ -357,6 +460,163 @@ class TestPictureLoader : public QObject {
         QCOMPARE(picture.renderings[0].size(), shown);
     }
 };
+
+namespace {
+
+void Put16(QByteArray& b, int v) {
+    b += char(v >> 8);
+    b += char(v & 0xFF);
+}
+
+// A grey progressive JPEG of 8000 x 8000 whose one DC refinement scan is repeated a thousand
+// times. The scans carry no data: libjpeg reads each as zeros, at the full cost of a scan.
+QByteArray ScanBomb() {
+    QByteArray b("\xFF\xD8", 2);
+    b += QByteArray("\xFF\xDB", 2);
+    Put16(b, 67);
+    b += char(0);
+    b += QByteArray(64, 1);
+    b += QByteArray("\xFF\xC2", 2);
+    Put16(b, 11);
+    b += char(8);
+    Put16(b, 8000);
+    Put16(b, 8000);
+    b += QByteArray("\x01\x01\x11\x00", 4);
+    b += QByteArray("\xFF\xC4", 2); // one DC code of one bit: difference 0
+    Put16(b, 2 + 17 + 1);
+    b += char(0x00);
+    b += char(1);
+    b += QByteArray(15, 0);
+    b += char(0);
+    const auto scan = [&b](int ah, int al) {
+        b += QByteArray("\xFF\xDA", 2);
+        Put16(b, 8);
+        b += QByteArray("\x01\x01\x00\x00\x00", 5);
+        b += char(ah << 4 | al);
+    };
+    scan(0, 1);
+    for (int i = 0; i < 1000; ++i)
+        scan(1, 0);
+    b += QByteArray("\xFF\xD9", 2);
+    return b;
+}
+
+QByteArray Gzip(const QByteArray& data) {
+    QByteArray out(qsizetype(compressBound(uLong(data.size()))) + 64, 0);
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+QByteArray Chunk(const QByteArray& type, const QByteArray& data) {
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    b += type + data;
+    const QByteArray body = type + data;
+    QDataStream crc(&b, QIODevice::Append);
+    crc << quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    return b;
+}
+
+// An EMF of 400 x 300 with long zigzag polylines drawn with a wide pen.
+QByteArray LongPolylines() {
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const int points = 8000, lines = 3;
+    out << quint32(1) << quint32(108) << qint32(0) << qint32(0) << qint32(399) << qint32(299)
+        << qint32(0) << qint32(0) << qint32(10583) << qint32(7937) << quint32(0x464D4520)
+        << quint32(0x10000) << quint32(0) << quint32(lines + 4) << quint16(2) << quint16(0)
+        << quint32(0) << quint32(0) << quint32(0) << qint32(1024) << qint32(768) << qint32(271)
+        << qint32(203) << quint32(0) << quint32(0) << quint32(0) << qint32(271000)
+        << qint32(203000);
+    // A pen 40 wide, selected.
+    out << quint32(38) << quint32(28) << quint32(1) << quint32(0) << qint32(40) << qint32(0)
+        << quint32(0x00FF0000);
+    out << quint32(37) << quint32(12) << quint32(1);
+    for (int l = 0; l < lines; ++l) {
+        out << quint32(87) << quint32(28 + points * 4) << qint32(0) << qint32(0) << qint32(399)
+            << qint32(299) << quint32(points);
+        for (int i = 0; i < points; ++i)
+            out << qint16((i * 37 + l) % 400) << qint16((i % 2) * 299);
+    }
+    out << quint32(14) << quint32(20) << quint32(0) << quint32(16) << quint32(20);
+    const int size = int(b.size());
+    b[48] = char(size & 0xFF);
+    b[49] = char((size >> 8) & 0xFF);
+    b[50] = char((size >> 16) & 0xFF);
+    return b;
+}
+
+} // namespace
+
+void TestPictureLoader::MakeHostile(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qint64 giant = 2LL * 1024 * 1024 * 1024;
+    if (name == "scans.jpg") {
+        Write(path, ScanBomb());
+    } else if (name.startsWith("zero.")) {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (name == "pipe.jpg") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (name == "bomb.svgz") {
+        QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">");
+        svg += QByteArray(64 * 1024 * 1024, ' '); // twice what the helper inflates
+        Write(path, Gzip(svg + "</svg>"));
+    } else if (name == "text.png") {
+        QByteArray png;
+        QBuffer buffer(&png);
+        QImage(40, 30, QImage::Format_RGB32).save(&buffer, "PNG");
+        QByteArray text("Comment");
+        text += '\0';
+        text += '\0';
+        QByteArray compressed(compressBound(100 * 1024 * 1024), 0);
+        uLongf length = uLongf(compressed.size());
+        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                  reinterpret_cast<const Bytef*>(QByteArray(100 * 1024 * 1024, 'a').constData()),
+                  100 * 1024 * 1024, Z_BEST_SPEED);
+        text += compressed.left(qsizetype(length));
+        QByteArray chunks;
+        for (int i = 0; i < 3; ++i)
+            chunks += Chunk("zTXt", text);
+        png.insert(8 + 25, chunks); // after the signature and the header chunk
+        Write(path, png);
+    } else if (name == "canvas.svg") {
+        QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8000\" height=\"8000\">");
+        for (int i = 0; i < 300; ++i)
+            svg += QStringLiteral("<rect x=\"%1\" y=\"%1\" width=\"7000\" height=\"7000\" "
+                                  "fill=\"#ff0000\" fill-opacity=\"0.1\"/>")
+                       .arg(i * 3)
+                       .toLatin1();
+        Write(path, svg + "</svg>");
+    } else if (name == "sparse.bmp" || name == "sparse.webp") {
+        QByteArray head;
+        if (name == "sparse.bmp") {
+            QDataStream out(&head, QIODevice::WriteOnly);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out.writeRawData("BM", 2);
+            out << quint32(0) << quint32(0) << quint32(14 + 56) << quint32(56) << qint32(30000)
+                << qint32(-17000) << quint16(1) << quint16(32) << quint32(3) << quint32(0)
+                << qint32(2835) << qint32(2835) << quint32(0) << quint32(0) << quint32(0xFF0000)
+                << quint32(0xFF00) << quint32(0xFF) << quint32(0);
+        } else {
+            head = QByteArray("RIFF\xF8\xFF\xFF\x7FWEBPVP8L", 16);
+        }
+        Write(path, head);
+        QFile f(path);
+        QVERIFY(f.resize(giant));
+    } else if (name == "lines.emf") {
+        Write(path, LongPolylines());
+    }
+}
 
 QTEST_MAIN(TestPictureLoader)
 #include "test_picture_loader.moc"

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -67,8 +69,43 @@ class TestScoreFile : public QObject {
     void fileIsLeftAsItWasAndClosed();
     void cellTextIsUtf8ElseWindows1252_data();
     void cellTextIsUtf8ElseWindows1252();
+    void skippedBytesAndEmptyCellsAreNotStored_data();
+    void skippedBytesAndEmptyCellsAreNotStored();
+    void aZeroRunInsideACellIsKept();
+    void storedBytesPastTheCeilingAreOutOfMemory_data();
+    void storedBytesPastTheCeilingAreOutOfMemory();
+    void aHoleBeyondTheCeilingFailsAtOnce();
 
   private:
+    // Writes the pieces one after another; a number stands for a hole of that many zero bytes,
+    // left unwritten so that the file is sparse.
+    QString WriteSparse(const QList<QVariant>& pieces) {
+        const QString path = dir_.filePath(QStringLiteral("sparse.dat"));
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
+        off_t at = 0;
+        for (const QVariant& piece : pieces) {
+            if (piece.typeId() == QMetaType::QByteArray) {
+                const QByteArray bytes = piece.toByteArray();
+                if (::pwrite(fd, bytes.constData(), std::size_t(bytes.size()), at) !=
+                    bytes.size()) {
+                    qFatal("cannot write %s", qPrintable(path));
+                }
+                at += bytes.size();
+            } else {
+                at += piece.toLongLong();
+                if (::ftruncate(fd, at) != 0) {
+                    qFatal("cannot extend %s", qPrintable(path));
+                }
+            }
+        }
+        ::close(fd);
+        return path;
+    }
+
     QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("scores.dat")) {
         const QString path = dir_.filePath(name);
         QFile file(path);
@@ -327,12 +364,150 @@ void TestScoreFile::cellTextIsUtf8ElseWindows1252_data() {
     QTest::newRow("unassigned 1252 bytes keep their code points")
         << QByteArray("\x81\x8D") << QString(QChar(0x81)) + QChar(0x8D);
     QTest::newRow("overlong UTF-8 is not UTF-8") << QByteArray("\xC0\xAF") << QStringLiteral("À¯");
+    QTest::newRow("overlong three-byte form")
+        << QByteArray("\xE0\x80\xAF") << QStringLiteral("à€¯");
+    QTest::newRow("a surrogate is not UTF-8")
+        << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€");
+    QTest::newRow("U+10FFFF is the last code point")
+        << QByteArray("\xF4\x8F\xBF\xBF") << QString::fromUcs4(U"\U0010FFFF");
+    QTest::newRow("past U+10FFFF is not UTF-8")
+        << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("ô\u0090€€");
+    QTest::newRow("a stray continuation byte after ASCII")
+        << QByteArray("abcdefgh\x80") << QStringLiteral("abcdefgh€");
 }
 
 void TestScoreFile::cellTextIsUtf8ElseWindows1252() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    QCOMPARE(DecodeCellText(std::string_view(bytes.constData(), std::size_t(bytes.size()))), shown);
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    QCOMPARE(DecodeCellText(view), shown);
+    // The same judgement as Qt's own UTF-8 decoder.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    QCOMPARE(IsUtf8(view), !utf8.hasError());
+}
+
+void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored_data() {
+    QTest::addColumn<QList<QVariant>>("pieces");
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<QStringList>("cells");
+
+    const qint64 hole = qint64{3} << 30;
+    const QStringList twoByTwo = {"0\t0\tPicture Name", "0\t1\tB", "1\t0\tTimes Played", "1\t1\tD"};
+    QTest::newRow("3 GiB hole before the column count")
+        << QList<QVariant>{hole, QByteArray("2\n2\nA\nB\nC\nD\n")} << 2LL << twoByTwo;
+    QTest::newRow("3 GiB hole before the row count")
+        << QList<QVariant>{QByteArray("2\n"), hole, QByteArray("2\nA\nB\nC\nD\n")} << 2LL
+        << twoByTwo;
+    QTest::newRow("3 GiB hole after the row count on its line")
+        << QList<QVariant>{QByteArray("2\n2"), hole, QByteArray("\nA\nB\nC\nD\n")} << 2LL
+        << twoByTwo;
+    QTest::newRow("blanks and blank lines before a count")
+        << QList<QVariant>{QByteArray(3 << 20, ' ') + QByteArray(2 << 20, '\n') + "2\n" +
+                           QByteArray(1 << 20, '\t') + "\n2\nA\nB\nC\nD\n"}
+        << 2LL << twoByTwo;
+    // Four million empty cells, then one that is not.
+    const qint64 many = 4 << 20;
+    QTest::newRow("empty lines") << QList<QVariant>{QByteArray("1\n") +
+                                                    QByteArray::number(many + 1) + "\n" +
+                                                    QByteArray(int(many), '\n') + "last\n"}
+                                 << many + 1
+                                 << QStringList{"0\t0\tPicture Name",
+                                                QStringLiteral("0\t%1\tlast").arg(many)};
+    QTest::newRow("empty lines ending in CR LF, and lone CRs")
+        << QList<QVariant>{QByteArray("1\n") + QByteArray::number(many + 1) + "\n" +
+                           QByteArray(int(many), '\n').replace("\n", "\r\n") + "\r\rlast\n"}
+        << many + 1 << QStringList{"0\t0\tPicture Name", QStringLiteral("0\t%1\tlast").arg(many)};
+}
+
+void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored() {
+    QFETCH(QList<QVariant>, pieces);
+    QFETCH(qint64, rows);
+    QFETCH(QStringList, cells);
+    ScoreTable table;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Load(WriteSparse(pieces), table), QString());
+    // Hang guard only: passing over a hole must not mean reading its gigabytes.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(table.RowCount(), rows);
+    QCOMPARE(Dump(table), cells);
+    // Only the non-empty cells' own bytes are kept, with four bytes each and eight for each run
+    // of them at consecutive places.
+    const CellStore& store = table.Cells();
+    std::size_t texts = 0;
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < store.CellCount(); ++i) {
+        QVERIFY(!store.TextOf(i).empty());
+        texts += store.TextOf(i).size();
+        runs += i == 0 || store.PlaceOf(i) != store.PlaceOf(i - 1) + 1;
+    }
+    QCOMPARE(store.StoredBytes(), texts + 4 * store.CellCount() + 8 * runs);
+    QVERIFY2(table.Cells().StoredBytes() <= 64,
+             qPrintable(QString::number(table.Cells().StoredBytes())));
+}
+
+void TestScoreFile::aZeroRunInsideACellIsKept() {
+    // The hole's zero bytes are text like any other: a cell of a, 1 MiB of NULs and z.
+    const qint64 zeros = 1 << 20;
+    ScoreTable table;
+    QCOMPARE(Load(WriteSparse({QByteArray("1\n3\nhead\na"), zeros, QByteArray("z\nlast")}), table),
+             QString());
+    const QByteArray cell = table.Cell(0, 1);
+    QCOMPARE(cell.size(), zeros + 2);
+    QCOMPARE(cell, "a" + QByteArray(int(zeros), '\0') + "z");
+    QCOMPARE(table.Cell(0, 2), QByteArray("last"));
+}
+
+void TestScoreFile::storedBytesPastTheCeilingAreOutOfMemory_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("ceiling");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("error");
+
+    // Each stored cell costs its bytes and 4, and 8 more where it starts a run of cells at
+    // consecutive places; a cell is refused unless 12 more fit.
+    const QByteArray a(100, 'a');
+    const QByteArray b(200, 'b');
+    const QByteArray cells = "1\n4\n" + a + "\n\n" + b + "\r\n";
+    QTest::newRow("exactly at the ceiling")
+        << cells << 324 << QStringList{"0\t0\tPicture Name", "0\t2\t" + b} << QString();
+    QTest::newRow("one byte past it: the cells before stay")
+        << cells << 323 << QStringList{"0\t0\t" + a} << QStringLiteral("Out of memory");
+    QTest::newRow("the first cell alone is too big")
+        << cells << 111 << QStringList() << QStringLiteral("Out of memory");
+    QTest::newRow("a line far longer than the ceiling fails once past it")
+        << "1\n2\nh\n" + QByteArray(8 << 20, 'x') + "\n"
+        << 1000 << QStringList{"0\t0\th"} << QStringLiteral("Out of memory");
+}
+
+void TestScoreFile::storedBytesPastTheCeilingAreOutOfMemory() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, ceiling);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, error);
+    ScoreTable table;
+    try {
+        LoadScoreFile(Write(file), table, std::size_t(ceiling));
+        QVERIFY(error.isEmpty());
+    } catch (const tk::Exception& e) {
+        QCOMPARE(e.Message(), error);
+    }
+    QCOMPARE(Dump(table), cells);
+    QVERIFY(table.Cells().StoredBytes() <= std::size_t(ceiling));
+}
+
+void TestScoreFile::aHoleBeyondTheCeilingFailsAtOnce() {
+    // A cell of zero bytes one past the default ceiling: refused before any of it is kept.
+    const qint64 hole = qint64(CellStore::kDefaultCeiling) + 1;
+    ScoreTable table;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Load(WriteSparse({QByteArray("1\n3\nhead\n"), hole, QByteArray("\nlast\n")}), table),
+             QStringLiteral("Out of memory"));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(Dump(table), QStringList{"0\t0\thead"});
+    QCOMPARE(table.Cells().StoredBytes(), std::size_t(4 + 4 + 8));
 }
 
 QTEST_GUILESS_MAIN(TestScoreFile)

@@ -1,10 +1,13 @@
 // The statistics window and its grid, offscreen: layout, loading, scrolling, selection, sizing.
 #include "Exception.h"
+#include "GridCellSource.h"
+#include "ShownText.h"
 #include "TStringGrid.h"
 #include "Unit2.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,7 +27,12 @@ class TestStatsWindow : public QObject {
     void singleRowHasNoHeaderRow();
     void keyboardAndMouseSelectWholeRows();
     void draggingAHeaderLineResizesTheColumn();
+    void narrowingTheLastColumnAtTheFarRightFollowsThePointer();
     void closingOnlyHides();
+    void longCellsDrawAsTheirWholeText_data();
+    void longCellsDrawAsTheirWholeText();
+    void longCellIsJudgedOnAllItsBytes_data();
+    void longCellIsJudgedOnAllItsBytes();
 
   private:
     void WriteScores(const QByteArray& bytes);
@@ -242,6 +250,37 @@ void TestStatsWindow::draggingAHeaderLineResizesTheColumn() {
     QCOMPARE(grid->ColWidth(1), 86);
 }
 
+void TestStatsWindow::narrowingTheLastColumnAtTheFarRightFollowsThePointer() {
+    WriteScores("12\n2\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    QWidget* view = grid->viewport();
+    grid->SetLeftCol(grid->ColCount());
+    const qint64 left = grid->LeftCol();
+    QVERIFY(left > 0);
+    const qint64 last = grid->ColCount() - 1;
+    const int start = grid->CellRect(last, 0).right() + 1;
+    const int width = grid->ColWidth(last);
+    // The case that matters: once the last column is narrow enough, the column before LeftCol
+    // would fit on screen too.
+    QVERIFY(start - (width - 1) + grid->ColWidth(left - 1) + 1 <= view->width());
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(start, 5));
+    // Pixel by pixel down to the narrowest column: the line stays under the pointer.
+    for (int x = start - 1; x > start - width; --x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), view->mapToGlobal(QPointF(x, 5)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QCOMPARE(grid->LeftCol(), left);
+        QCOMPARE(grid->CellRect(last, 0).right() + 1, x);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(start - width + 1, 5));
+    QCOMPARE(grid->ColWidth(last), 1);
+    QCOMPARE(grid->LeftCol(), left);
+}
+
 void TestStatsWindow::closingOnlyHides() {
     TForm2 form;
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
@@ -252,6 +291,115 @@ void TestStatsWindow::closingOnlyHides() {
     QCOMPARE(lastClosed.count(), 0);
     form.show();
     QVERIFY(form.isVisible());
+}
+
+namespace {
+
+class OneText : public tk::GridCellSource {
+  public:
+    explicit OneText(QString text) : text_(std::move(text)) {}
+    QString Cell(qint64, qint64) const override { return text_; }
+
+  private:
+    QString text_;
+};
+
+// About 10,000 characters of the words, repeated.
+QString Repeated(const QString& words) {
+    QString text;
+    while (text.size() < 10000) {
+        text += words;
+    }
+    return text;
+}
+
+} // namespace
+
+void TestStatsWindow::longCellsDrawAsTheirWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("Latin") << Repeated(QStringLiteral("Tramonto sul lago, 1998. ")) << true;
+    QTest::newRow("mixed scripts, left to right first")
+        << Repeated(QStringLiteral("Ωκεανός Москва 東京の夜景 שלום עולם 12 (بحيرة) café ")) << true;
+    QTest::newRow("right to left first, with digits and brackets")
+        << Repeated(QStringLiteral("ירושלים 2024 (שלום) abc الغروب [x] ")) << true;
+    QTest::newRow("a bracket opened in right-to-left text and closed far on")
+        << QStringLiteral("שלום (") + Repeated(QStringLiteral("abc ")) + QStringLiteral(")")
+        << false;
+    QTest::newRow("right to left only") << Repeated(QStringLiteral("שלום עולם ")) << false;
+    QTest::newRow("explicit embedding")
+        << QStringLiteral("abc \u202B") + Repeated(QStringLiteral("abc שלום ")) << false;
+    QTest::newRow("combining marks and surrogates")
+        << Repeated(QStringLiteral("e\u0301a\u0308 \U0001F600 x\u0336y ")) << true;
+}
+
+void TestStatsWindow::longCellsDrawAsTheirWholeText() {
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    tk::TStringGrid grid;
+    grid.SetColCount(1);
+    grid.SetRowCount(3);
+    grid.SetColWidth(0, 150);
+    grid.SetDefaultRowHeight(18);
+    grid.resize(200, 100);
+    const OneText source(text);
+    grid.SetCellSource(&source);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    // Row 2 is neither the header nor selected: window colour, window-text pen.
+    const QRect cell = grid.CellRect(0, 2);
+    QVERIFY(!cell.isEmpty());
+    const QImage shown =
+        grid.viewport()->grab().toImage().copy(cell).convertToFormat(QImage::Format_RGB32);
+    QImage whole(cell.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&whole);
+        // As a painter on the grid is set up: the widget's font and layout direction.
+        painter.setFont(grid.font());
+        painter.setLayoutDirection(grid.layoutDirection());
+        painter.fillRect(whole.rect(), grid.palette().color(QPalette::Base));
+        painter.setClipRect(whole.rect());
+        painter.setPen(grid.palette().color(QPalette::Text));
+        painter.drawText(whole.rect().adjusted(2, 2, 0, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                         text);
+    }
+    QCOMPARE(shown, whole);
+
+    // Only a short lead of a long text is laid out, where that is safe.
+    const QString part = tk::ShownText(text, grid.fontMetrics(), cell.width() - 2);
+    QVERIFY(text.startsWith(part));
+    QCOMPARE(part.size() < text.size() / 10, cut);
+}
+
+void TestStatsWindow::longCellIsJudgedOnAllItsBytes_data() {
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("characters");
+    // 8191 bytes: "café " then x.
+    const QByteArray lead = "caf\xC3\xA9 " + QByteArray(8185, 'x');
+    QTest::newRow("Windows-1252 byte after the first 8 KB")
+        << lead + "\xC3\xA9 na\xEFve" << QStringLiteral("cafÃ© x") << 8192;
+    // The euro sign takes bytes 8191 to 8193: the shown part ends before it.
+    QTest::newRow("UTF-8 throughout, a character across the 8 KB mark")
+        << lead + "\xE2\x82\xAC na\xC3\xAFve" << QStringLiteral("café x") << 8190;
+    QTest::newRow("Windows-1252 at the start")
+        << "caf\xE9 " + QByteArray(9000, 'x') << QStringLiteral("café x") << 8192;
+}
+
+void TestStatsWindow::longCellIsJudgedOnAllItsBytes() {
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, start);
+    QFETCH(int, characters);
+    WriteScores("1\n2\nhead\n" + cell + "\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    QCOMPARE(form.Table().Cell(0, 1), cell);
+    // What the grid is given to draw: the first 8 KB, decoded as the whole cell decides.
+    const QString shown = form.StringGrid1->CellSource()->Cell(0, 1);
+    QVERIFY2(shown.startsWith(start), qPrintable(shown.left(10)));
+    QCOMPARE(shown.size(), qsizetype(characters));
 }
 
 QTEST_MAIN(TestStatsWindow)

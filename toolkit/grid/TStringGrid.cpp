@@ -3,6 +3,7 @@
 #include "TStringGrid.h"
 
 #include "Exception.h"
+#include "ShownText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -174,7 +175,11 @@ void TStringGrid::UpdateScrollBars() {
     vertical->setPageStep(int(std::max<qint64>(rows, 1)));
     vertical->setSingleStep(1);
     QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, int(MaxLeftCol()));
+    // While a column is being sized the view stays where it is, so the line under the pointer
+    // follows it; narrowing a column at the far right would otherwise pull in a column from the
+    // left mid-drag.
+    const qint64 lastLeft = sizingCol_ >= 0 ? std::max(MaxLeftCol(), LeftCol()) : MaxLeftCol();
+    horizontal->setRange(0, int(lastLeft));
     horizontal->setPageStep(int(std::max<qint64>(VisibleColCount(), 1)));
     horizontal->setSingleStep(1);
 }
@@ -277,6 +282,7 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
     const qint64 left = LeftCol();
     const qint64 selectedFrom = SelectionTop();
     const qint64 selectedTo = SelectionBottom();
+    const QFontMetrics metrics = painter.fontMetrics();
 
     int y = 0;
     for (qint64 visible = 0; y < height; ++visible) {
@@ -302,7 +308,10 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
                 painter.fillRect(QRect(x + w, y, kLineWidth, rowHeight_ + kLineWidth), line);
                 painter.fillRect(QRect(x, y + rowHeight_, w, kLineWidth), line);
                 if (source_) {
-                    const QString text = source_->Cell(col, row);
+                    // Laying out a long text costs in proportion to its length: only the
+                    // part that can show in the cell is drawn.
+                    const QString text =
+                        ShownText(source_->Cell(col, row), metrics, w - kTextInset);
                     if (!text.isEmpty()) {
                         painter.save();
                         painter.setClipRect(cell);

@@ -31,6 +31,7 @@ class TStringGrid : public QAbstractScrollArea {
 
     // Not owned; null shows every cell empty.
     void SetCellSource(const GridCellSource* source);
+    const GridCellSource* CellSource() const { return source_; }
 
     qint64 ColCount() const { return colCount_; }
     // Below 1 is taken as 1; above kMaxColCount throws "Grid too large for operation".

@@ -19,8 +19,9 @@ struct LoadedPicture {
     std::vector<QImage> renderings;
 };
 
-// Loads a picture by extension (case-insensitive) and renders it at each target size.
-// Throws tk::Exception with the user-facing message on any failure.
+// Loads a picture by extension (case-insensitive) and renders it at each target size, in the
+// picture helper; waits for it in a local event loop. Throws tk::Exception with the user-facing
+// message on any failure.
 LoadedPicture LoadPicture(const QString& path, const std::vector<QSize>& targets);
 
 // For a preview: the picture reduced to fit inside box keeping its proportions (never enlarged),
@@ -28,6 +29,7 @@ LoadedPicture LoadPicture(const QString& path, const std::vector<QSize>& targets
 LoadedPicture LoadPicturePreview(const QString& path, QSize box);
 
 // The open dialog's name filters: the seven standard entries, then one per extra format Qt reads.
+// The first, "All", names every extension that loads, the six classic ones first.
 QStringList PictureNameFilters();
 
 } // namespace tk

@@ -1,6 +1,7 @@
 // The open-picture dialog's preview pane: the selected picture's size and a reduced copy of it.
 #include "PicturePreviewPane.h"
 
+#include "PictureLoadProgress.h"
 #include "PictureLoader.h"
 
 #include <QDialog>
@@ -49,29 +50,43 @@ PicturePreviewPane::PicturePreviewPane(QWidget* parent)
 }
 
 void PicturePreviewPane::ShowFile(const QString& path) {
+    job_.Cancel(); // the selection moved on: what was asked before is no longer wanted
+    job_.disconnect(this);
     path_.clear();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         ShowNone(kNone);
         return;
     }
+    ShowNone(QString());
     try {
-        LoadedPicture loaded = LoadPicturePreview(path, QSize(kPictureSide, kPictureSide));
-        if (loaded.renderings.empty() || loaded.renderings.front().isNull()) {
-            ShowNone(kInvalid);
-            return;
-        }
-        picture_ = std::move(loaded.renderings.front());
-        path_ = path;
-        label_->setText(
-            QStringLiteral(" (%1x%2)").arg(loaded.size.width()).arg(loaded.size.height()));
-        pictureArea_->setText(QString());
-        pictureArea_->setPixmap(QPixmap::fromImage(picture_));
-        previewButton_->setEnabled(true);
+        job_.Start(path, {QSize(kPictureSide, kPictureSide)}, true);
     } catch (...) {
         // A picture that does not load is simply not previewed; opening it will say why.
         ShowNone(kNone);
+        return;
     }
+    connect(&job_, &PictureJob::finished, this, [this, path] { Loaded(path); });
+}
+
+void PicturePreviewPane::Loaded(const QString& path) {
+    job_.disconnect(this);
+    std::optional<LoadedPicture> loaded = job_.TakePicture();
+    if (!loaded) {
+        ShowNone(kNone);
+        return;
+    }
+    if (loaded->renderings.empty() || loaded->renderings.front().isNull()) {
+        ShowNone(kInvalid);
+        return;
+    }
+    picture_ = std::move(loaded->renderings.front());
+    path_ = path;
+    label_->setText(
+        QStringLiteral(" (%1x%2)").arg(loaded->size.width()).arg(loaded->size.height()));
+    pictureArea_->setText(QString());
+    pictureArea_->setPixmap(QPixmap::fromImage(picture_));
+    previewButton_->setEnabled(true);
 }
 
 void PicturePreviewPane::ShowNone(const QString& caption) {
@@ -98,9 +113,12 @@ void PicturePreviewPane::OpenLargePreview() {
         box = box.boundedTo(screen->availableSize() * 3 / 4);
     QImage image;
     try {
-        LoadedPicture loaded = LoadPicturePreview(path_, box);
-        if (!loaded.renderings.empty())
-            image = std::move(loaded.renderings.front());
+        PictureJob job;
+        job.Start(path_, {box}, true);
+        std::optional<LoadedPicture> loaded = WaitShowingProgress(window(), job);
+        if (!loaded || loaded->renderings.empty())
+            return; // cancelled
+        image = std::move(loaded->renderings.front());
     } catch (...) {
         return; // the file changed since it was previewed; nothing to show
     }

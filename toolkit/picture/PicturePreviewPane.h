@@ -1,6 +1,8 @@
 // The open-picture dialog's preview pane: the selected picture's size and a reduced copy of it.
 #pragma once
 
+#include "PictureJob.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -19,8 +21,10 @@ class PicturePreviewPane : public QWidget {
     explicit PicturePreviewPane(QWidget* parent = nullptr);
 
     // Shows the file if it exists and loads; otherwise "Picture:" and "(None)". An empty path or
-    // a folder shows nothing, as does a file that fails to load.
+    // a folder shows nothing, as does a file that fails to load. The picture is loaded by the
+    // helper without blocking: it appears when ready, and a new call drops a load still running.
     void ShowFile(const QString& path);
+    bool Loading() const { return job_.Running(); }
 
     QString LabelText() const;   // " (%dx%d)" or "Picture:"
     QString CaptionText() const; // "(None)", "Invalid image" or empty while a picture is shown
@@ -28,6 +32,7 @@ class PicturePreviewPane : public QWidget {
 
   private:
     void ShowNone(const QString& caption);
+    void Loaded(const QString& path);
     void OpenLargePreview();
 
     QLabel* label_;
@@ -35,6 +40,7 @@ class PicturePreviewPane : public QWidget {
     QToolButton* previewButton_;
     QString path_;
     QImage picture_;
+    PictureJob job_;
 };
 
 } // namespace tk

@@ -9,13 +9,11 @@
 #include "PictureLoader.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdio>
-#include <memory>
+#include <new>
 
 namespace {
 
@@ -45,6 +43,10 @@ int Run(const QString& path, const QString& outPath) {
     } catch (const tk::Exception& e) {
         std::printf("error\t%s\n", AsErrorBoxShowsIt(e.Message()).toUtf8().constData());
         return 1;
+    } catch (const std::bad_alloc&) {
+        // What the game's default error box says for the same failure.
+        std::printf("error\t%s\n", "Out of memory.");
+        return 1;
     }
 }
 
@@ -55,18 +57,8 @@ int main(int argc, char** argv) {
         std::fputs("usage: picture-info FILE [OUT.png]\n", stderr);
         return 2;
     }
-    // Metafiles are drawn with text, which needs a GUI application object; the other kinds do not,
-    // and starting one costs more than reading a small picture.
-    const QString suffix = QFileInfo(QString::fromLocal8Bit(argv[1])).suffix().toLower();
-    std::unique_ptr<QCoreApplication> app;
-    if (suffix == QLatin1String("emf") || suffix == QLatin1String("wmf") ||
-        suffix == QLatin1String("svg") || suffix == QLatin1String("svgz")) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    // Every picture is decoded and drawn in the helper; here it is only waited for and copied.
+    QCoreApplication app(argc, argv);
     return Run(QString::fromLocal8Bit(argv[1]),
                argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
 }

@@ -2,8 +2,6 @@
 // #%d".
 #include "JpegReader.h"
 
-#include "Exception.h"
-
 #include <csetjmp>
 
 #include <jerror.h>
@@ -33,7 +31,10 @@ void IgnoreOutput(j_common_ptr) {}
 
 void MonitorProgress(j_common_ptr cinfo) {
     auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (dinfo->input_scan_number > kMaxScans) {
+    const long long pixels =
+        static_cast<long long>(dinfo->image_width) * static_cast<long long>(dinfo->image_height);
+    if (dinfo->input_scan_number * pixels > kScanPixelBudget) {
+        // "Invalid progressive parameters": a progression no encoder writes.
         cinfo->err->msg_code = JERR_BAD_PROGRESSION;
         cinfo->err->error_exit(cinfo);
     }
@@ -88,13 +89,21 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
         return false;
     }
 
-    cinfo->scale_num = 1;
-    cinfo->scale_denom = static_cast<unsigned>(sink.Plan(
-        QSize(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height))));
+    const QSize cover = 2 * sink.Plan(QSize(static_cast<int>(cinfo->image_width),
+                                            static_cast<int>(cinfo->image_height)));
     cinfo->do_fancy_upsampling = TRUE;
     cinfo->dct_method = JDCT_ISLOW;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // The inverse DCT at M/8 yields the reduced picture directly, for a fraction of the work.
+    cinfo->scale_denom = 8;
+    for (unsigned m = 1; m <= 8; ++m) {
+        cinfo->scale_num = m;
+        jpeg_calc_output_dimensions(cinfo);
+        if (static_cast<int>(cinfo->output_width) >= cover.width() &&
+            static_cast<int>(cinfo->output_height) >= cover.height())
+            break;
+    }
     jpeg_start_decompress(cinfo);
 
     const JDIMENSION width = cinfo->output_width;
@@ -134,7 +143,7 @@ void Decode(std::FILE* file, RowSink& sink) {
     d.err.pub.output_message = IgnoreOutput;
     d.progress.progress_monitor = MonitorProgress;
     if (!Run(d, file, sink))
-        throw Exception(QStringLiteral("JPEG error #%1").arg(d.err.code));
+        throw Error{d.err.code};
 }
 
 } // namespace tk::jpeg

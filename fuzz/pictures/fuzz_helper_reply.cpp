@@ -1,0 +1,21 @@
+// Fuzzes the game's reading of the picture helper's reply: any bytes, fed in two pieces.
+#include "ReplyReader.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2)
+        return 0;
+    const bool fit = data[0] & 1;
+    const std::size_t split = data[1] % (size - 1);
+    const char* bytes = reinterpret_cast<const char*>(data + 2);
+    const std::size_t length = size - 2;
+    tk::detail::ReplyReader reader(fit ? std::vector<QSize>{QSize(200, 200)}
+                                       : std::vector<QSize>{QSize(40, 30), QSize(16, 10)},
+                                   fit);
+    reader.Feed(bytes, qsizetype(std::min(split, length)));
+    if (reader.Feed(bytes + std::min(split, length), qsizetype(length - std::min(split, length))) ==
+        tk::detail::ReplyReader::State::Loaded)
+        reader.TakePicture();
+    return 0;
+}
