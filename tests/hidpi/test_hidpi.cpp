@@ -3,9 +3,11 @@
 #include "Fixture.h"
 
 #include "Board.h"
+#include "CopyRect.h"
 #include "DeviceScale.h"
 #include "PictureLoader.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -95,6 +97,30 @@ class TestHiDpi : public QObject {
         QCOMPARE(Differing(shown, expected), 0);
 
         SaveShot(form, QStringLiteral("won"));
+    }
+
+    void iconKeepsItsLogicalSize() {
+        const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QString path = f.MakePicture("badge.ico", QSize(32, 32));
+        f.Load(path);
+        QVERIFY(f.boxes.empty());
+
+        // Each icon pixel covers ratio x ratio device pixels; silver all around.
+        const QImage icon = tk::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
+        QImage expected(tk::DeviceSize(QSize(400, 300), ratio), QImage::Format_RGB32);
+        expected.fill(form->palette().color(QPalette::Window));
+        QImage scaled(expected.size(), QImage::Format_ARGB32_Premultiplied);
+        scaled.fill(Qt::transparent);
+        tk::CopyRect(scaled, tk::DeviceRect(QRect(0, 0, 32, 32), ratio), icon, icon.rect());
+        {
+            QPainter painter(&expected);
+            painter.drawImage(0, 0, scaled);
+        }
+        QCOMPARE(Differing(BoardOnScreen(form), expected), 0);
     }
 };
 
