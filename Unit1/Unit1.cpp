@@ -5,6 +5,7 @@
 
 #include "CopyRect.h"
 #include "Cursors.h"
+#include "DeviceScale.h"
 #include "Form.h"
 #include "Hints.h"
 #include "MessageBox.h"
@@ -24,6 +25,19 @@ namespace {
 
 QRect ToQRect(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// An icon comes back at its own size in the top-left corner of the device-sized rendering;
+// on a denser screen it is shown at its own size in logical pixels, each pixel repeated.
+QImage IconAtRatio(const QImage& rendering, QSize own, qreal ratio) {
+    if (ratio == 1.0) {
+        return rendering;
+    }
+    QImage scaled(rendering.size(), rendering.format());
+    scaled.fill(Qt::transparent);
+    const QRect source(QPoint(0, 0), own.boundedTo(rendering.size()));
+    tk::CopyRect(scaled, tk::DeviceRect(source, ratio), rendering, source);
+    return scaled;
 }
 
 void SetCursors(std::initializer_list<QWidget*> controls, tk::TCursor cursor) {
@@ -67,26 +81,39 @@ void TForm1::NuovaClick(QObject*) {
         return;
     }
     // One decode serves the board and the thumbnail; a failure leaves both as they were, and so
-    // does Cancel in the progress window, as a cancelled dialog would.
-    const std::optional<tk::LoadedPicture> loaded =
-        tk::LoadPictureShowingProgress(this, OpenImm->FileName(), {Image->size(), AntIm->size()});
+    // does Cancel in the progress window, as a cancelled dialog would. Pictures are rendered in
+    // the screen's own pixels; the layout stays in logical ones.
+    const qreal ratio = devicePixelRatioF();
+    const std::optional<tk::LoadedPicture> loaded = tk::LoadPictureShowingProgress(
+        this, OpenImm->FileName(),
+        {tk::DeviceSize(Image->size(), ratio), tk::DeviceSize(AntIm->size(), ratio)});
     if (!loaded) {
         return;
     }
     const tk::LoadedPicture& picture = *loaded;
+    ratio_ = ratio;
+    QImage board = picture.renderings.at(0);
+    QImage thumbnail = picture.renderings.at(1);
+    if (picture.drawnAtOwnSize) {
+        board = IconAtRatio(board, picture.size, ratio);
+        thumbnail = IconAtRatio(thumbnail, picture.size, ratio);
+    }
+    board.setDevicePixelRatio(ratio);
+    thumbnail.setDevicePixelRatio(ratio);
 
-    Image->SetPicture(picture.renderings.at(0));
+    Image->SetPicture(board);
     Image->SetStretch(true);
-    QImage surface(Image->size(), QImage::Format_ARGB32);
+    QImage surface(board.size(), QImage::Format_ARGB32);
+    surface.setDevicePixelRatio(ratio);
     surface.fill(palette().color(QPalette::Window));
     {
         QPainter painter(&surface);
-        painter.drawImage(0, 0, picture.renderings.at(0));
+        painter.drawImage(0, 0, board);
     }
     boardSurface_ = surface;
     Image->SetSurface(&boardSurface_);
 
-    AntIm->SetPicture(picture.renderings.at(1));
+    AntIm->SetPicture(thumbnail);
     AntIm->SetStretch(true);
 
     Label1->hide();
@@ -99,12 +126,20 @@ void TForm1::NuovaClick(QObject*) {
     Mischia->setEnabled(true);
 }
 
+QRect TForm1::DevicePiece() const {
+    return tk::DeviceRect(ToQRect(PieceRect), ratio_);
+}
+
+QRect TForm1::DeviceCell(Cell cell) const {
+    return tk::DeviceRect(ToQRect(CellRects[cell]), ratio_);
+}
+
 void TForm1::SwapImagery(Cell a, Cell b) {
     // tassello is the only scratch buffer: A goes in enlarged and comes back out onto B.
-    QImage& piece = tassello->Canvas();
-    tk::CopyRect(piece, ToQRect(PieceRect), boardSurface_, ToQRect(CellRects[a]));
-    tk::CopyRect(boardSurface_, ToQRect(CellRects[a]), boardSurface_, ToQRect(CellRects[b]));
-    tk::CopyRect(boardSurface_, ToQRect(CellRects[b]), piece, ToQRect(PieceRect));
+    QImage& piece = tassello->Canvas(ratio_);
+    tk::CopyRect(piece, DevicePiece(), boardSurface_, DeviceCell(a));
+    tk::CopyRect(boardSurface_, DeviceCell(a), boardSurface_, DeviceCell(b));
+    tk::CopyRect(boardSurface_, DeviceCell(b), piece, DevicePiece());
 }
 
 void TForm1::MischiaClick(QObject*) {
@@ -139,17 +174,14 @@ void TForm1::ImageClick(QObject*) {
         Label2->show();
         tk::SetShowHint(tassello, true);
         tassello->show();
-        tk::CopyRect(tassello->Canvas(), ToQRect(PieceRect), boardSurface_,
-                     ToQRect(CellRects[cell]));
+        tk::CopyRect(tassello->Canvas(ratio_), DevicePiece(), boardSurface_, DeviceCell(cell));
         tassello->update();
         PickedCol = cell.Col;
         PickedRow = cell.Row;
     } else {
         const Cell picked{PickedCol, PickedRow};
-        tk::CopyRect(boardSurface_, ToQRect(CellRects[picked]), boardSurface_,
-                     ToQRect(CellRects[cell]));
-        tk::CopyRect(boardSurface_, ToQRect(CellRects[cell]), tassello->Canvas(),
-                     ToQRect(PieceRect));
+        tk::CopyRect(boardSurface_, DeviceCell(picked), boardSurface_, DeviceCell(cell));
+        tk::CopyRect(boardSurface_, DeviceCell(cell), tassello->Canvas(ratio_), DevicePiece());
         Image->update();
         SwapCells(picked, cell);
         ++Moves;
@@ -191,7 +223,7 @@ void TForm1::ImageMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y) {
     if (!Grid5<TRect>::Contains(cell)) {
         return;
     }
-    tk::CopyRect(AntTass->Canvas(), ToQRect(PieceRect), boardSurface_, ToQRect(CellRects[cell]));
+    tk::CopyRect(AntTass->Canvas(ratio_), DevicePiece(), boardSurface_, DeviceCell(cell));
     AntTass->update();
 }
 

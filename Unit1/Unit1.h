@@ -34,7 +34,13 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     void CheckWin();
     void SwapImagery(core::Cell a, core::Cell b);
     void ChooseSpeed(QAction* item, int minutes);
+    // PieceRect and a cell of CellRects on the picture surfaces, in device pixels.
+    QRect DevicePiece() const;
+    QRect DeviceCell(core::Cell cell) const;
     QImage boardSurface_;
+    // The device pixel ratio the loaded picture was rendered at. A window moved to a screen
+    // of another density keeps it until the next Load Image: Qt scales the surfaces.
+    qreal ratio_ = 1.0;
 };
 
 extern TForm1* Form1;

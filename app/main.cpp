@@ -14,7 +14,11 @@ int main(int, char** argv) {
     int qtArgc = 1;
     tk::TApplication application(qtArgc, argv);
     application.SetTitle(QStringLiteral("Corvantel - Tessaroll"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/tessaroll.ico")));
+    // Both drawings, whatever the screen: the window may be shown on a denser one later.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/tessaroll.ico"));
+    icon.addFile(QStringLiteral(":/tessaroll@2x.ico"));
+    application.setWindowIcon(icon);
     // Lets desktops match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tessaroll.Tessaroll"));
     application.CreateForm(Form1);

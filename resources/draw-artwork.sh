@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Redraws all of the program's artwork into this folder (or the folder given); the results are committed.
+# Redraws all of the program's artwork, at 1x and 2x, into this folder (or the folder given);
+# the results are committed.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the two-state button glyphs start.bmp and load.bmp as 4-bit BMPs."""
+"""Draws the two-state button glyphs start.bmp and load.bmp as 4-bit BMPs, and their
+@2x versions for screens of more than 96 pixels per inch: the same pixels, each drawn as
+2 x 2, so the glyphs stay sharp instead of being smoothed up."""
 
 import struct
 import sys
@@ -124,10 +126,16 @@ def two_state(rows):
     return strip
 
 
+def doubled(image):
+    return [[c for c in row for _ in range(2)] for row in image for _ in range(2)]
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent
-    (out / "start.bmp").write_bytes(bmp_bytes(two_state(START)))
-    (out / "load.bmp").write_bytes(bmp_bytes(two_state(LOAD)))
+    for name, rows in (("start", START), ("load", LOAD)):
+        strip = two_state(rows)
+        (out / f"{name}.bmp").write_bytes(bmp_bytes(strip))
+        (out / f"{name}@2x.bmp").write_bytes(bmp_bytes(doubled(strip)))
 
 
 if __name__ == "__main__":

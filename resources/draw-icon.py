@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program icon, a patchwork jigsaw piece, as tessaroll.ico and tessaroll.svg."""
+"""Draws the program icon, a patchwork jigsaw piece, as tessaroll.ico (32 x 32),
+tessaroll@2x.ico (the same drawing at 64 x 64, for screens of more than 96 pixels per inch)
+and tessaroll.svg."""
 
 import math
 import struct
@@ -105,28 +107,33 @@ def patch_at(x, y):
     return min(PATCHES, key=lambda p: (p[0][0] - x) ** 2 + (p[0][1] - y) ** 2)[1]
 
 
-def raster():
-    """Colour per pixel, or None where the icon is transparent. A pixel belongs to the
-    piece when most of it does (4 x 4 samples); the mask has no partial transparency."""
+def raster(scale=1):
+    """Colour per pixel, or None where the icon is transparent, at scale times 32 pixels a
+    side. A pixel belongs to the piece when most of it does (4 x 4 samples); the mask has no
+    partial transparency. The outline is scale pixels wide, so it keeps its weight."""
+    size = SIZE * scale
     polygon = outline_polygon()
-    covered = [[False] * SIZE for _ in range(SIZE)]
-    for j in range(SIZE):
-        for i in range(SIZE):
+    covered = [[False] * size for _ in range(size)]
+    for j in range(size):
+        for i in range(size):
             hits = sum(
-                inside_piece(i + (a + 0.5) / 4, j + (b + 0.5) / 4, polygon) for a in range(4)
-                for b in range(4))
+                inside_piece((i + (a + 0.5) / 4) / scale, (j + (b + 0.5) / 4) / scale, polygon)
+                for a in range(4) for b in range(4))
             covered[j][i] = hits >= 8
 
     def solid(i, j):
-        return 0 <= i < SIZE and 0 <= j < SIZE and covered[j][i]
+        return 0 <= i < size and 0 <= j < size and covered[j][i]
 
-    image = [[None] * SIZE for _ in range(SIZE)]
-    for j in range(SIZE):
-        for i in range(SIZE):
+    near = [(d, 0) for d in range(1, scale + 1)] + [(-d, 0) for d in range(1, scale + 1)]
+    near += [(y, x) for x, y in near]
+    image = [[None] * size for _ in range(size)]
+    for j in range(size):
+        for i in range(size):
             if not covered[j][i]:
                 continue
-            edge = not all(solid(i + di, j + dj) for di, dj in ((1, 0), (-1, 0), (0, 1), (0, -1)))
-            image[j][i] = OUTLINE if edge else COLOURS[patch_at(i + 0.5, j + 0.5)]
+            edge = not all(solid(i + di, j + dj) for di, dj in near)
+            image[j][i] = (OUTLINE if edge else COLOURS[patch_at((i + 0.5) / scale,
+                                                                 (j + 0.5) / scale)])
     return image
 
 
@@ -147,13 +154,14 @@ def palette():
 
 
 def ico_bytes(image):
+    size = len(image)
     colours = palette()
     index = {}
     for n, c in enumerate(colours):
         index.setdefault(c, n)
     xor = bytearray()
     mask = bytearray()
-    mask_stride = ((SIZE + 31) // 32) * 4
+    mask_stride = ((size + 31) // 32) * 4
     for row in reversed(image):
         xor += bytes(0 if c is None else index[c] for c in row)
         bits = bytearray(mask_stride)
@@ -163,10 +171,10 @@ def ico_bytes(image):
         mask += bits
     table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in colours)
     # The image height counts the colour rows and the mask rows together.
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 8, 0, len(xor) + len(mask), 0,
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 8, 0, len(xor) + len(mask), 0,
                          0, 256, 0)
     data = header + table + bytes(xor) + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 8,
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, 1, 8,
                                                            len(data), 6 + 16)
     return directory + data
 
@@ -233,6 +241,7 @@ def svg_text():
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent
     (out / "tessaroll.ico").write_bytes(ico_bytes(raster()))
+    (out / "tessaroll@2x.ico").write_bytes(ico_bytes(raster(2)))
     (out / "tessaroll.svg").write_text(svg_text())
 
 

@@ -1,6 +1,8 @@
 // A push button with a two-state glyph: the first image when enabled, the second when disabled.
 #include "BitBtn.h"
 
+#include "ArtworkFile.h"
+
 #include <QBitmap>
 #include <QImage>
 #include <QPixmap>
@@ -19,11 +21,13 @@ void TBitBtn::SetNumGlyphs(int count) {
     Rebuild();
 }
 
-void TBitBtn::Rebuild() {
-    QImage sheet = glyph_.isEmpty() ? QImage() : QImage(glyph_);
+namespace {
+
+// The glyph sheet with its bottom-left colour made transparent, or a null image.
+QImage GlyphSheet(const QString& path) {
+    QImage sheet(path);
     if (sheet.isNull()) {
-        setIcon(QIcon());
-        return;
+        return sheet;
     }
     sheet = sheet.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = sheet.pixel(0, sheet.height() - 1);
@@ -35,15 +39,40 @@ void TBitBtn::Rebuild() {
             }
         }
     }
-    const int width = sheet.width() / numGlyphs_;
+    return sheet;
+}
+
+// Adds the sheet's glyphs to icon, tagged with ratio so that the icon picks the drawing made
+// for the screen it is shown on.
+void AddGlyphs(QIcon& icon, const QImage& sheet, int count, qreal ratio) {
+    const int width = sheet.width() / count;
+    const auto glyph = [&](int n) {
+        QPixmap pixmap = QPixmap::fromImage(sheet.copy(n * width, 0, width, sheet.height()));
+        pixmap.setDevicePixelRatio(ratio);
+        return pixmap;
+    };
+    icon.addPixmap(glyph(0), QIcon::Normal);
+    if (count >= 2) {
+        icon.addPixmap(glyph(1), QIcon::Disabled);
+    }
+}
+
+} // namespace
+
+void TBitBtn::Rebuild() {
+    const QImage sheet = glyph_.isEmpty() ? QImage() : GlyphSheet(glyph_);
+    if (sheet.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(sheet.copy(0, 0, width, sheet.height())), QIcon::Normal);
-    if (numGlyphs_ >= 2) {
-        icon.addPixmap(QPixmap::fromImage(sheet.copy(width, 0, width, sheet.height())),
-                       QIcon::Disabled);
+    AddGlyphs(icon, sheet, numGlyphs_, 1.0);
+    const QImage dense = GlyphSheet(TwoTimesPath(glyph_));
+    if (dense.size() == sheet.size() * 2) {
+        AddGlyphs(icon, dense, numGlyphs_, 2.0);
     }
     setIcon(icon);
-    setIconSize(QSize(width, sheet.height()));
+    setIconSize(QSize(sheet.width() / numGlyphs_, sheet.height()));
 }
 
 } // namespace tk

@@ -1,13 +1,18 @@
 // A horizontal gauge: a band in ForeColor over BackColor inside a one-pixel black frame.
 #include "Gauge.h"
 
+#include "Accessibility.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace tk {
 
-TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
+TGauge::TGauge(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
+}
 
 int TGauge::PercentDone() const {
     const qint64 range = qint64(max_) - min_;
@@ -40,8 +45,13 @@ void TGauge::SetMaxValue(int value) {
 
 void TGauge::SetProgress(int value) {
     const int old = PercentDone();
+    const int before = progress_;
     progress_ = std::clamp(value, min_, std::max(min_, max_));
     Changed(old);
+    if (progress_ != before) {
+        QAccessibleValueChangeEvent event(this, progress_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TGauge::SetForeColor(const QColor& color) {

@@ -2,12 +2,17 @@
 // clicks and pointer moves.
 #include "Image.h"
 
+#include "Accessibility.h"
+#include "ArtworkFile.h"
+#include "DeviceScale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace tk {
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -25,28 +30,39 @@ void TImage::SetCenter(bool on) {
 void TImage::SetAutoSize(bool on) {
     autoSize_ = on;
     if (autoSize_ && !picture_.isNull()) {
-        resize(picture_.size());
+        resize(picture_.deviceIndependentSize().toSize());
     }
 }
 
 void TImage::SetPictureFile(const QString& path) {
     pictureFile_ = path;
-    SetPicture(path.isEmpty() ? QImage() : QImage(path));
+    SetPicture(path.isEmpty() ? QImage() : LoadArtwork(path, devicePixelRatioF()));
 }
 
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
     if (autoSize_ && !picture_.isNull()) {
-        resize(picture_.size());
+        resize(picture_.deviceIndependentSize().toSize());
     }
     update();
 }
 
 QImage& TImage::Canvas() {
-    if (picture_.isNull()) {
-        picture_ = QImage(size(), QImage::Format_ARGB32);
-        picture_.fill(Qt::white);
+    return picture_.isNull() ? Canvas(devicePixelRatioF()) : picture_;
+}
+
+QImage& TImage::Canvas(qreal ratio) {
+    if (!picture_.isNull() && picture_.devicePixelRatio() == ratio) {
+        return picture_;
     }
+    QImage canvas(DeviceSize(size(), ratio), QImage::Format_ARGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::white);
+    if (!picture_.isNull()) {
+        QPainter painter(&canvas);
+        painter.drawImage(QRectF(QPointF(0, 0), picture_.deviceIndependentSize()), picture_);
+    }
+    picture_ = canvas;
     return picture_;
 }
 
@@ -64,7 +80,8 @@ void TImage::paintEvent(QPaintEvent*) {
     if (stretch_) {
         painter.drawImage(rect(), shown);
     } else if (center_) {
-        painter.drawImage((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown);
+        const QSize own = shown.deviceIndependentSize().toSize();
+        painter.drawImage((width() - own.width()) / 2, (height() - own.height()) / 2, shown);
     } else {
         painter.drawImage(0, 0, shown);
     }

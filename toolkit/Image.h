@@ -24,16 +24,20 @@ class TImage : public QWidget {
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
     QString PictureFile() const { return pictureFile_; }
-    // Loads the picture from a file or resource path (the description's artwork).
+    // Loads the picture from a file or resource path (the description's artwork), its @2x
+    // drawing on a denser screen.
     void SetPictureFile(const QString& path);
 
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
     bool HasPicture() const { return !picture_.isNull(); }
 
-    // The drawing area: the picture itself, created white at the control's size on first use.
-    // Call update() after drawing on it.
+    // The drawing area: the picture itself, created white at the control's size on first use,
+    // in device pixels of the control's screen. Call update() after drawing on it.
     QImage& Canvas();
+    // The same, in device pixels of the given ratio: a canvas of another ratio is redrawn at
+    // this one, so rectangle copies between surfaces of one ratio stay one to one.
+    QImage& Canvas(qreal ratio);
 
     // Paint this surface instead of the picture (the board's persistent imagery).
     void SetSurface(const QImage* surface);

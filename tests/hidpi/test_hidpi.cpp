@@ -1,0 +1,128 @@
+// The board on a dense screen: the pixels on the screen are the loader's rendering at device
+// size, before and after a game is won, not the 96-dpi rendering blown up.
+#include "Fixture.h"
+
+#include "Board.h"
+#include "CopyRect.h"
+#include "DeviceScale.h"
+#include "PictureLoader.h"
+
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// What the screen shows at the board's place, in device pixels.
+QImage BoardOnScreen(TForm1* form) {
+    form->repaint();
+    QCoreApplication::processEvents();
+    const qreal ratio = form->devicePixelRatioF();
+    const QPixmap shot = form->screen()->grabWindow(form->winId());
+    const QRect board(form->Image->mapTo(form, QPoint(0, 0)), form->Image->size());
+    return shot.toImage().copy(tk::DeviceRect(board, ratio)).convertToFormat(QImage::Format_RGB32);
+}
+
+// For a person to look at: the whole window as the screen shows it, when asked for.
+void SaveShot(TForm1* form, const QString& name) {
+    const QString dir = qEnvironmentVariable("TESSAROLL_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        form->repaint();
+        QCoreApplication::processEvents();
+        form->screen()
+            ->grabWindow(form->winId())
+            .save(QStringLiteral("%1/%2-%3x.png").arg(dir, name).arg(form->devicePixelRatioF()));
+    }
+}
+
+// Pixels that differ between two images of one size.
+int Differing(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestHiDpi : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void boardShowsDeviceRendering() {
+        const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+        QVERIFY2(ratio >= 1, "run with QT_SCALE_FACTOR set");
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->devicePixelRatioF(), ratio);
+
+        // A picture with detail finer than a 96-dpi board can hold.
+        const QString path = f.MakePicture("detail.png", QSize(1600, 1200));
+        f.Load(path);
+        const QSize device = tk::DeviceSize(QSize(400, 300), ratio);
+        const QImage expected =
+            tk::LoadPicture(path, {device}).renderings.at(0).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(expected.size(), device);
+        QImage shown = BoardOnScreen(form);
+        QCOMPARE(shown.size(), device);
+        QCOMPARE(Differing(shown, expected), 0);
+
+        // The 96-dpi rendering blown up is visibly different: the check above can fail.
+        const QImage blownUp = tk::LoadPicture(path, {QSize(400, 300)})
+                                   .renderings.at(0)
+                                   .scaled(device)
+                                   .convertToFormat(QImage::Format_RGB32);
+        if (ratio > 1) {
+            QVERIFY(Differing(blownUp, expected) > device.width() * device.height() / 4);
+        }
+
+        form->MischiaClick(form->Mischia);
+        QVERIFY(!core::IsSolved());
+        QVERIFY(Differing(BoardOnScreen(form), expected) > 0);
+        // A piece picked and put back where it was, with the pointer over another.
+        f.ClickCell({2, 3});
+        QTest::mouseMove(form->Image, QPoint(300, 250));
+        SaveShot(form, QStringLiteral("playing"));
+        f.ClickCell({2, 3});
+        f.SolveByClicks();
+        QVERIFY(core::IsSolved());
+        QCOMPARE(f.boxes.size(), std::size_t(1));
+        QVERIFY(f.boxes.front().text.startsWith(QStringLiteral("You have won in: ")));
+        shown = BoardOnScreen(form);
+        QCOMPARE(Differing(shown, expected), 0);
+
+        SaveShot(form, QStringLiteral("won"));
+    }
+
+    void iconKeepsItsLogicalSize() {
+        const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+        WindowFixture f;
+        TForm1* form = f.form;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QString path = f.MakePicture("badge.ico", QSize(32, 32));
+        f.Load(path);
+        QVERIFY(f.boxes.empty());
+
+        // Each icon pixel covers ratio x ratio device pixels; silver all around.
+        const QImage icon = tk::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
+        QImage expected(tk::DeviceSize(QSize(400, 300), ratio), QImage::Format_RGB32);
+        expected.fill(form->palette().color(QPalette::Window));
+        QImage scaled(expected.size(), QImage::Format_ARGB32_Premultiplied);
+        scaled.fill(Qt::transparent);
+        tk::CopyRect(scaled, tk::DeviceRect(QRect(0, 0, 32, 32), ratio), icon, icon.rect());
+        {
+            QPainter painter(&expected);
+            painter.drawImage(0, 0, scaled);
+        }
+        QCOMPARE(Differing(BoardOnScreen(form), expected), 0);
+    }
+};
+
+QTEST_MAIN(TestHiDpi)
+#include "test_hidpi.moc"
