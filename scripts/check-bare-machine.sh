@@ -31,6 +31,7 @@ step() {
     t0=$(date +%s)
     "$@"
     timings+=("$name $(elapsed "$t0")")
+    log "$name: done in $(elapsed "$t0")"
 }
 
 # Ends every process whose root is the copy (Xvfb, the game, stray build jobs), then undoes
@@ -57,11 +58,12 @@ cleanup() {
         fi
     fi
     [ "$status" -eq 0 ] || result=FAIL
-    local summary="${timings[*]:-}"
+    local summary="" t
+    for t in "${timings[@]}"; do summary+="${summary:+, }$t"; done
     if [ "$result" = PASS ]; then
-        echo "bare-machine check: PASS in $(elapsed "$started") (${summary// /: }) commit ${commit:0:12}"
+        echo "bare-machine check: PASS in $(elapsed "$started") ($summary) commit ${commit:0:12}"
     else
-        echo "bare-machine check: FAIL at '$failed_step' after $(elapsed "$started") commit ${commit:0:12}"
+        echo "bare-machine check: FAIL at '$failed_step' after $(elapsed "$started") ($summary) commit ${commit:0:12}"
         [ "$status" -ne 0 ] || status=1
     fi
     exit "$status"

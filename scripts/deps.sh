@@ -11,6 +11,8 @@ packages=(
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     # what libwmf's pkg-config file links besides libwmf itself
     libfreetype-dev libx11-dev libexpat1-dev libpng-dev zlib1g-dev
+    # the fonts libwmf draws a metafile's text with; without them it renders no WMF at all
+    fonts-urw-base35
     libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     desktop-file-utils appstream time
