@@ -16,6 +16,8 @@ packages=(
     libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     desktop-file-utils appstream time
+    # the Debian package: dpkg-shlibdeps, the file type probe CPack runs first, and its checker
+    dpkg-dev file lintian
     fonts-dejavu-core fonts-liberation2
 )
 
