@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Proves the README on a bare Debian 12: bootstraps a minimal system (only git added), clones
 # the commit under test into a fresh copy of it and runs the README's two commands there as
-# root: the tests must pass and the game must open its playing window.
+# root: the tests must pass and the game must open its playing window. Then builds the Debian
+# package there and installs it with apt into a second fresh copy, where the installed game must
+# start from its desktop entry and open its picture dialog on the samples.
 #
 # Run as root. The bootstrapped base is kept in $TESSAROLL_BARE_CACHE (default
 # /var/cache/tessaroll-bare) and reused; every run works in a fresh copy of it that is removed
@@ -15,6 +17,7 @@ suite=bookworm
 base=$cache/$suite-minbase
 started=$(date +%s)
 timings=()
+run=""
 root=""
 result=FAIL
 failed_step=setup
@@ -34,27 +37,29 @@ step() {
     log "$name: done in $(elapsed "$t0")"
 }
 
-# Ends every process whose root is the copy (Xvfb, the game, stray build jobs), then undoes
-# every mount below it, deepest first, and removes the copy.
+# Ends every process whose root is inside the run's folder (Xvfb, the game, stray build jobs),
+# then undoes every mount below it, deepest first, and removes the folder.
 cleanup() {
     local status=$? pid pids
-    if [ -n "$root" ] && [ -d "$root" ]; then
+    if [ -n "$run" ] && [ -d "$run" ]; then
         for signal in TERM KILL; do
             pids=()
             for pid in /proc/[0-9]*; do
-                [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && pids+=("${pid#/proc/}")
+                case "$(readlink "$pid/root" 2>/dev/null)" in
+                "$run"/*) pids+=("${pid#/proc/}") ;;
+                esac
             done
             [ ${#pids[@]} -eq 0 ] && break
             kill -s "$signal" "${pids[@]}" 2>/dev/null || true
             sleep 2
         done
-        awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/self/mounts |
+        awk -v r="$run/" 'index($2, r) == 1 { print $2 }' /proc/self/mounts |
             sort -r | while read -r m; do umount "$m" 2>/dev/null || umount -l "$m"; done
-        if awk -v r="$root" 'index($2, r) == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
-            echo "still mounted below $root; not removing it" >&2
+        if awk -v r="$run/" 'index($2, r) == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
+            echo "still mounted below $run; not removing it" >&2
             status=1
         else
-            rm -rf "$(dirname "$root")"
+            rm -rf "$run"
         fi
     fi
     [ "$status" -eq 0 ] || result=FAIL
@@ -118,12 +123,12 @@ else
     step bootstrap bootstrap
 fi
 
+run=$(mktemp -d /var/tmp/tessaroll-bare.XXXXXX)
+
 # A plain copy rather than an overlay: it needs no kernel feature beyond what chroot needs,
-# the base can never be written through it, and copying ~300 MB takes seconds.
+# the base can never be written through it, and copying the base takes seconds.
 fresh_copy() {
-    local work
-    work=$(mktemp -d /var/tmp/tessaroll-bare.XXXXXX)
-    root=$work/root
+    root=$run/$1
     cp -a "$base" "$root"
     # The machine's own view of the archive, and its name resolution.
     rm -f "$root/etc/apt/sources.list" "$root/etc/apt/sources.list.d/"*
@@ -158,8 +163,11 @@ readme_test() { in_root 'cd /root/tessaroll && bash scripts/test.sh'; }
 readme_play() {
     in_root '
         set -u
-        Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &
-        export DISPLAY=:7
+        # A free display number: X servers of the host share the abstract socket names.
+        exec 3<>/tmp/displayfd
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &
+        for _ in $(seq 50); do [ -s /tmp/displayfd ] && break; sleep 0.1; done
+        export DISPLAY=":$(head -n1 /tmp/displayfd)"
         cd /root/tessaroll
         bash scripts/play.sh >/tmp/play.log 2>&1 &
         for _ in $(seq 600); do
@@ -172,8 +180,38 @@ readme_play() {
         echo "no playing window within 300 s"; cat /tmp/play.log; exit 1'
 }
 
-step copy fresh_copy
+# The package, built from the same clone; its file is kept outside the copy.
+package() {
+    local deb
+    in_root 'cd /root/tessaroll && bash scripts/package.sh'
+    cp "$root"/root/tessaroll/build-package/tessaroll_*.deb "$run/"
+    deb=$(ls "$run"/tessaroll_*.deb)
+    echo "package: $(basename "$deb") $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
+    echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+}
+
+# Into a second bare copy, as a user would: apt resolves the dependencies.
+install_package() {
+    cp "$run"/tessaroll_*.deb "$root/tmp/"
+    in_root 'export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q && apt-get install -y -q /tmp/tessaroll_*.deb'
+}
+
+check_installed() {
+    git -C "$repo" show "$commit:scripts/check-installed.sh" >"$root/tmp/check-installed.sh"
+    rm -rf "$cache/last-install-shots"
+    local status=0
+    in_root 'bash /tmp/check-installed.sh /tmp/shots' || status=$?
+    cp -r "$root/tmp/shots" "$cache/last-install-shots" 2>/dev/null || true
+    return "$status"
+}
+
+step copy fresh_copy build
 step clone clone
 step "README test" readme_test
 step "README play" readme_play
+step package package
+step "install copy" fresh_copy install
+step "package install" install_package
+step "installed game" check_installed
 result=PASS
