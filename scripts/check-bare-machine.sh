@@ -173,6 +173,8 @@ readme_play() {
         for _ in $(seq 600); do
             if xdotool search --name "^Corvantel - Tessaroll\$" >/dev/null 2>&1; then
                 echo "the playing window is open"
+                # play.sh became the game (exec): end it and the X server.
+                kill %2 %1
                 exit 0
             fi
             sleep 0.5

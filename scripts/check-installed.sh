@@ -78,7 +78,7 @@ for _ in $(seq 100); do
 done
 [ -n "$dialog" ] || fail "Load Image opened no dialog"
 sleep 1
-import -window "$dialog" "$shots/dialog.png"
+import -window "$dialog" "$shots/dialog.png" || true
 # A bare file name is looked up in the folder the dialog shows: it loads only if that folder is
 # the samples folder.
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
