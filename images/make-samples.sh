@@ -52,7 +52,8 @@ convert -size 800x600 gradient:'#1b1f5c'-'#f48a3a' \
     -fill '#e0e0e0' -draw 'circle 680,70 700,70' \
     -quality 88 -sampling-factor 2x2 -strip harbour.jpg
 
-# A mosaic of bold tiles and a sun: every piece has its own colours and shapes.
+# A mosaic of bold tiles and a ring: every piece has its own colours and shapes. JPEG, like the
+# harbour, so both are listed by the dialog's first file type.
 tiles=()
 colours=('#e53935' '#fb8c00' '#fdd835' '#43a047' '#00897b' '#1e88e5' '#3949ab' '#8e24aa' '#d81b60')
 for row in 0 1 2 3 4 5; do
@@ -66,7 +67,7 @@ for row in 0 1 2 3 4 5; do
 done
 convert -size 800x600 xc:'#263238' "${tiles[@]}" \
     -fill none -stroke '#ffffff' -strokewidth 10 -draw 'circle 400,300 400,120' \
-    -strip mosaic.png
+    -quality 90 -sampling-factor 2x2 -strip mosaic.jpg
 
 python3 make-metafiles.py .
-ls -l scene.jpg scene.bmp scene.png badge.ico shapes.emf shapes.wmf harbour.jpg mosaic.png
+ls -l scene.jpg scene.bmp scene.png badge.ico shapes.emf shapes.wmf harbour.jpg mosaic.jpg

@@ -82,7 +82,7 @@ import -window "$dialog" "$shots/dialog.png" || true
 # A bare file name is looked up in the folder the dialog shows: it loads only if that folder is
 # the samples folder.
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-for sample in harbour.jpg scene.jpg; do
+for sample in harbour.jpg mosaic.jpg scene.jpg; do
     [ -f "$path/images/$sample" ] || fail "sample $sample is not installed"
 done
 xdotool type --delay 10 harbour.jpg
