@@ -3,13 +3,21 @@
 # Idempotent: does nothing when everything is already there.
 set -euo pipefail
 
+# Recommends are not installed, so every package the build, the tests or the scripts use is
+# named here, not pulled in by luck.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
-    libjpeg62-turbo-dev libemf2svg-dev libwmf-dev zlib1g-dev
+    libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
+    # what libwmf's pkg-config file links besides libwmf itself; zlib also inflates .svgz
+    libfreetype-dev libx11-dev libexpat1-dev libpng-dev zlib1g-dev
+    # the fonts libwmf draws a metafile's text with; without them it renders no WMF at all
+    fonts-urw-base35
     libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     desktop-file-utils appstream time
+    # the Debian package: dpkg-shlibdeps, the file type probe CPack runs first, and its checker
+    dpkg-dev file lintian
     fonts-dejavu-core fonts-liberation2
 )
 
@@ -27,4 +35,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

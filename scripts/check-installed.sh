@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Runs as root on a machine where the tessaroll package has just been installed: starts the game
+# the way its desktop entry does, opens Load Image and checks that the dialog opens on the sample
+# pictures, then quits through File > Quit. Used by scripts/check-bare-machine.sh.
+# Writes its screenshots to the folder given as the first argument.
+set -euo pipefail
+shots=${1:-/tmp}
+mkdir -p "$shots"
+
+# The installed binaries must find every library they link.
+for f in $(dpkg -L tessaroll | grep -E '^/usr/(bin|games|libexec)/.'); do
+    [ -f "$f" ] || continue
+    if ldd "$f" | grep 'not found'; then
+        echo "FAIL: $f misses a library"
+        exit 1
+    fi
+done
+
+entry=/usr/share/applications/io.github.tessaroll.Tessaroll.desktop
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+path=$(sed -n 's/^Path=//p' "$entry")
+[ -d "$path/images" ] || { echo "FAIL: no images folder in Path=$path"; exit 1; }
+echo "desktop entry: Exec=$exec_line Path=$path"
+
+# The test tools come after the check above so they cannot supply a library the game lacks.
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    xvfb xdotool x11-utils imagemagick >/dev/null
+
+# A desktop session's search path has the games folder; root's has not.
+export PATH=$PATH:/usr/local/games:/usr/games
+work=$(mktemp -d)
+trap 'kill "${game:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export HOME=$work XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A free display number: X servers outside the chroot share the abstract socket names.
+exec 3<>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do
+    [ -s "$work/displayfd" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$work/displayfd")"
+
+fail() {
+    echo "FAIL: $*"
+    import -window root "$shots/failure.png" 2>/dev/null || true
+    cat "$work/game.log" 2>/dev/null || true
+    exit 1
+}
+
+cd "$path"
+# shellcheck disable=SC2086 # Exec is a command line
+$exec_line >"$work/game.log" 2>&1 &
+game=$!
+window=""
+for _ in $(seq 300); do
+    window=$(xdotool search --name '^Corvantel - Tessaroll$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no playing window"
+sleep 0.5
+geometry=$(xwininfo -id "$window")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+height=$(sed -n 's/.*Height: //p' <<<"$geometry")
+oy=$((y + height - 433))
+board="400x300+$x+$oy"
+import -window root -crop "$board" +repage "$work/before.png"
+
+xdotool mousemove $((x + 456)) $((oy + 60)) click 1
+dialog=""
+for _ in $(seq 100); do
+    dialog=$(xdotool search --onlyvisible --class tessaroll 2>/dev/null | grep -v "^$window\$" | tail -n1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "Load Image opened no dialog"
+sleep 1
+import -window "$dialog" "$shots/dialog.png" || true
+# A bare file name is looked up in the folder the dialog shows: it loads only if that folder is
+# the samples folder.
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+for sample in harbour.jpg mosaic.jpg scene.jpg; do
+    [ -f "$path/images/$sample" ] || fail "sample $sample is not installed"
+done
+xdotool type --delay 10 harbour.jpg
+xdotool key Return
+sleep 2
+xdotool search --onlyvisible --class tessaroll 2>/dev/null | grep -qx "$dialog" &&
+    fail "the dialog did not accept the sample's bare name"
+import -window root -crop "$board" +repage "$work/after.png"
+changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
+[ "${changed%%.*}" -gt 10000 ] || fail "the sample did not appear on the board ($changed pixels changed)"
+import -window root -crop "511x${height}+$x+$y" +repage "$shots/loaded.png"
+echo "the dialog opened on the samples; harbour.jpg loaded by its bare name ($changed pixels changed)"
+
+# File > Quit.
+xdotool mousemove $((x + 18)) $((y + (height - 433) / 2)) click 1
+sleep 0.5
+xdotool mousemove $((x + 40)) $((oy + 33)) click 1
+for _ in $(seq 50); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "File > Quit did not end the game"
+code=0
+wait "$game" || code=$?
+game=""
+[ "$code" -eq 0 ] || fail "the game exited with $code"
+echo "installed game ok"
