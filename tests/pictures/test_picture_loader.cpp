@@ -203,6 +203,9 @@ class TestPictureLoader : public QObject {
             QFile::remove(path);
             QVERIFY(QFile::copy(kSamples + name.toLower().replace(".jpeg", ".jpg"), path));
         }
+        // A sample that fails is this row's failure, with its text, not the end of the run.
+        const QString error = ErrorOf(path);
+        QVERIFY2(error == QLatin1String("(loaded)"), qPrintable(error));
         const tk::LoadedPicture picture = tk::LoadPicture(path, kBoardAndThumbnail);
         QCOMPARE(picture.size, ownSize);
         QVERIFY(!picture.drawnAtOwnSize);
