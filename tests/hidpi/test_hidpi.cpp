@@ -6,9 +6,12 @@
 #include "CopyRect.h"
 #include "DeviceScale.h"
 #include "PictureLoader.h"
+#include "PicturePreviewPane.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -121,6 +124,41 @@ class TestHiDpi : public QObject {
             painter.drawImage(0, 0, scaled);
         }
         QCOMPARE(Differing(BoardOnScreen(form), expected), 0);
+    }
+
+    void previewPaneUsesDevicePixels_data() {
+        QTest::addColumn<QSize>("own");
+        QTest::addColumn<bool>("reduced"); // larger than the pane's 200 x 200 logical pixels
+        QTest::newRow("photo") << QSize(1600, 1200) << true;
+        QTest::newRow("small picture") << QSize(50, 40) << false;
+    }
+
+    void previewPaneUsesDevicePixels() {
+        QFETCH(QSize, own);
+        QFETCH(bool, reduced);
+        const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.png"));
+        QImage picture(own, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(path));
+
+        tk::PicturePreviewPane pane;
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        pane.ShowFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(pane.HasPicture(), 10000);
+        QPixmap shown;
+        for (const QLabel* label : pane.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                shown = label->pixmap();
+            }
+        }
+        // A photo fills the pane in device pixels; a small picture keeps its own size.
+        const int side = tk::PicturePreviewPane::kPictureSide;
+        const QSize device = reduced ? tk::DeviceSize(QSize(side, side * 3 / 4), ratio) : own;
+        QCOMPARE(shown.size(), device);
+        QCOMPARE(shown.devicePixelRatio(), reduced ? ratio : 1.0);
     }
 };
 

@@ -13,6 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tk {
 
 namespace {
@@ -49,6 +52,27 @@ PicturePreviewPane::PicturePreviewPane(QWidget* parent)
     ShowNone(kNone);
 }
 
+namespace {
+
+// A box of logical pixels in the device pixels of a screen of this ratio.
+QSize InDevicePixels(QSize box, qreal ratio) {
+    return QSize(static_cast<int>(std::lround(box.width() * ratio)),
+                 static_cast<int>(std::lround(box.height() * ratio)));
+}
+
+// The rendering of a picture fitted into box on a denser screen: as many of its pixels to a
+// logical pixel as it takes to fit, but never fewer than one, so a small picture still shows
+// at its own size rather than shrunk.
+QPixmap FittedPixmap(QImage image, QSize box, qreal ratio) {
+    const qreal across = qreal(image.width()) / std::max(1, box.width());
+    const qreal down = qreal(image.height()) / std::max(1, box.height());
+    image.setDevicePixelRatio(
+        std::clamp(std::max(across, down), qreal(1), std::max(qreal(1), ratio)));
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
 void PicturePreviewPane::ShowFile(const QString& path) {
     job_.Cancel(); // the selection moved on: what was asked before is no longer wanted
     job_.disconnect(this);
@@ -60,7 +84,8 @@ void PicturePreviewPane::ShowFile(const QString& path) {
     }
     ShowNone(QString());
     try {
-        job_.Start(path, {QSize(kPictureSide, kPictureSide)}, true);
+        job_.Start(path, {InDevicePixels(QSize(kPictureSide, kPictureSide), devicePixelRatioF())},
+                   true);
     } catch (...) {
         // A picture that does not load is simply not previewed; opening it will say why.
         ShowNone(kNone);
@@ -85,7 +110,8 @@ void PicturePreviewPane::Loaded(const QString& path) {
     label_->setText(
         QStringLiteral(" (%1x%2)").arg(loaded->size.width()).arg(loaded->size.height()));
     pictureArea_->setText(QString());
-    pictureArea_->setPixmap(QPixmap::fromImage(picture_));
+    pictureArea_->setPixmap(
+        FittedPixmap(picture_, QSize(kPictureSide, kPictureSide), devicePixelRatioF()));
     previewButton_->setEnabled(true);
 }
 
@@ -114,7 +140,7 @@ void PicturePreviewPane::OpenLargePreview() {
     QImage image;
     try {
         PictureJob job;
-        job.Start(path_, {box}, true);
+        job.Start(path_, {InDevicePixels(box, devicePixelRatioF())}, true);
         std::optional<LoadedPicture> loaded = WaitShowingProgress(window(), job);
         if (!loaded || loaded->renderings.empty())
             return; // cancelled
@@ -127,7 +153,7 @@ void PicturePreviewPane::OpenLargePreview() {
     window.setWindowTitle(path_);
     auto* picture = new QLabel(&window);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setPixmap(FittedPixmap(image, box, devicePixelRatioF()));
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(picture);
     window.exec();
