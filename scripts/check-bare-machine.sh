@@ -163,22 +163,17 @@ readme_test() { in_root 'cd /root/tessaroll && bash scripts/test.sh'; }
 readme_play() {
     in_root '
         set -u
-        # A free display number: X servers of the host share the abstract socket names.
-        exec 3<>/tmp/displayfd
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &
-        for _ in $(seq 50); do [ -s /tmp/displayfd ] && break; sleep 0.1; done
-        export DISPLAY=":$(head -n1 /tmp/displayfd)"
         cd /root/tessaroll
+        source scripts/xvfb.sh
+        start_xvfb /tmp
         bash scripts/play.sh >/tmp/play.log 2>&1 &
-        for _ in $(seq 600); do
-            if xdotool search --name "^Corvantel - Tessaroll\$" >/dev/null 2>&1; then
-                echo "the playing window is open"
-                # play.sh became the game (exec): end it and the X server.
-                kill %2 %1
-                exit 0
-            fi
-            sleep 0.5
-        done
+        game=$!
+        if [ -n "$(playing_window 300)" ]; then
+            echo "the playing window is open"
+            # play.sh became the game (exec): end it and the X server.
+            kill "$game" "$xvfb"
+            exit 0
+        fi
         echo "no playing window within 300 s"; cat /tmp/play.log; exit 1'
 }
 
@@ -201,6 +196,7 @@ install_package() {
 
 check_installed() {
     git -C "$repo" show "$commit:scripts/check-installed.sh" >"$root/tmp/check-installed.sh"
+    git -C "$repo" show "$commit:scripts/xvfb.sh" >"$root/tmp/xvfb.sh"
     rm -rf "$cache/last-install-shots"
     local status=0
     in_root 'bash /tmp/check-installed.sh /tmp/shots' || status=$?

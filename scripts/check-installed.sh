@@ -32,15 +32,8 @@ work=$(mktemp -d)
 trap 'kill "${game:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME=$work XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# A free display number: X servers outside the chroot share the abstract socket names.
-exec 3<>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work"
 
 fail() {
     echo "FAIL: $*"
@@ -53,12 +46,7 @@ cd "$path"
 # shellcheck disable=SC2086 # Exec is a command line
 $exec_line >"$work/game.log" 2>&1 &
 game=$!
-window=""
-for _ in $(seq 300); do
-    window=$(xdotool search --name '^Corvantel - Tessaroll$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+window=$(playing_window 30)
 [ -n "$window" ] || fail "no playing window"
 sleep 0.5
 geometry=$(xwininfo -id "$window")

@@ -12,24 +12,13 @@ work=$(mktemp -d)
 trap 'kill "${game:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" HOME="$work"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-exec 3<>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+source "$repo/scripts/xvfb.sh"
+start_xvfb "$work"
 unset QT_QPA_PLATFORM
 
 "$repo/build/app/tessaroll" >"$work/game.log" 2>&1 &
 game=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Corvantel - Tessaroll$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+window=$(playing_window)
 [ -n "$window" ] || { echo "the playing window did not open" >&2; exit 1; }
 sleep 0.5
 geometry=$(xwininfo -id "$window")
