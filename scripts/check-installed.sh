@@ -58,12 +58,7 @@ board="400x300+$x+$oy"
 import -window root -crop "$board" +repage "$work/before.png"
 
 xdotool mousemove $((x + 456)) $((oy + 60)) click 1
-dialog=""
-for _ in $(seq 100); do
-    dialog=$(xdotool search --onlyvisible --class tessaroll 2>/dev/null | grep -v "^$window\$" | tail -n1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
+dialog=$(picture_dialog "$window" 10)
 [ -n "$dialog" ] || fail "Load Image opened no dialog"
 sleep 1
 import -window "$dialog" "$shots/dialog.png" || true

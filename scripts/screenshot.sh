@@ -32,12 +32,7 @@ cell() { echo "$((x + ($1 - 1) * 80 + 40)) $((oy + ($2 - 1) * 60 + 30))"; }
 
 # Load Image, then the sample's name typed into the dialog (no window manager gives it focus).
 xdotool mousemove $((x + 456)) $((oy + 60)) click 1
-dialog=""
-for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --class tessaroll 2>/dev/null | grep -v "^$window\$" | tail -n1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
+dialog=$(picture_dialog "$window")
 [ -n "$dialog" ] || { echo "the picture dialog did not open" >&2; exit 1; }
 sleep 1
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true

@@ -27,3 +27,15 @@ playing_window() {
     done
     echo "$window"
 }
+
+# Prints the id of the window that Load Image opened over the playing window $1, waiting at
+# most $2 seconds (default 5); prints nothing if none shows.
+picture_dialog() {
+    local tenths=$((${2:-5} * 10)) dialog=""
+    for _ in $(seq "$tenths"); do
+        dialog=$(xdotool search --onlyvisible --class tessaroll 2>/dev/null | grep -v "^$1\$" | tail -n1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    echo "$dialog"
+}

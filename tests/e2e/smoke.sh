@@ -49,12 +49,7 @@ region() { convert "$work/$1.png" -crop "$2" +repage "$work/$1-$3.png"; }
 # manager, so the keyboard focus is given to the dialog by hand.
 shot start
 xdotool mousemove $((ox + 416 + 40)) $((oy + 47 + 13)) click 1
-dialog=""
-for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --class tessaroll 2>/dev/null | grep -v "^$window\$" | tail -n1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
+dialog=$(picture_dialog "$window")
 [ -n "$dialog" ] || fail "the open-picture dialog did not appear"
 sleep 1
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true

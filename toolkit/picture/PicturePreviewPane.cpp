@@ -1,6 +1,8 @@
 // The open-picture dialog's preview pane: the selected picture's size and a reduced copy of it.
 #include "PicturePreviewPane.h"
 
+#include "DeviceScale.h"
+
 #include "PictureLoadProgress.h"
 #include "PictureLoader.h"
 
@@ -54,12 +56,6 @@ PicturePreviewPane::PicturePreviewPane(QWidget* parent)
 
 namespace {
 
-// A box of logical pixels in the device pixels of a screen of this ratio.
-QSize InDevicePixels(QSize box, qreal ratio) {
-    return QSize(static_cast<int>(std::lround(box.width() * ratio)),
-                 static_cast<int>(std::lround(box.height() * ratio)));
-}
-
 // The rendering of a picture fitted into box on a denser screen: as many of its pixels to a
 // logical pixel as it takes to fit, but never fewer than one, so a small picture still shows
 // at its own size rather than shrunk.
@@ -84,7 +80,7 @@ void PicturePreviewPane::ShowFile(const QString& path) {
     }
     ShowNone(QString());
     try {
-        job_.Start(path, {InDevicePixels(QSize(kPictureSide, kPictureSide), devicePixelRatioF())},
+        job_.Start(path, {DeviceSize(QSize(kPictureSide, kPictureSide), devicePixelRatioF())},
                    true);
     } catch (...) {
         // A picture that does not load is simply not previewed; opening it will say why.
@@ -140,7 +136,7 @@ void PicturePreviewPane::OpenLargePreview() {
     QImage image;
     try {
         PictureJob job;
-        job.Start(path_, {InDevicePixels(box, devicePixelRatioF())}, true);
+        job.Start(path_, {DeviceSize(box, devicePixelRatioF())}, true);
         std::optional<LoadedPicture> loaded = WaitShowingProgress(window(), job);
         if (!loaded || loaded->renderings.empty())
             return; // cancelled
