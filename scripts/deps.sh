@@ -13,7 +13,8 @@ packages=(
     libfreetype-dev libx11-dev libexpat1-dev libpng-dev zlib1g-dev
     # the fonts libwmf draws a metafile's text with; without them it renders no WMF at all
     fonts-urw-base35
-    libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14
+    # the fuzz build, and the format and lint checks
+    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     desktop-file-utils appstream time
     # the Debian package: dpkg-shlibdeps, the file type probe CPack runs first, and its checker
