@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
     }
-    helper::Request request;
+    picture::helper::Request request;
     request.kind = kind;
     request.path = path;
     request.sizes = {QSize(400, 300), QSize(160, 100)};
-    helper::Render(request);
+    picture::helper::Render(request);
     QFile::remove(path);
     return 0;
 }

@@ -31,7 +31,7 @@ const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)}
 
 QString ErrorOf(const QString& path) {
     try {
-        tk::LoadPicture(path, kBoardAndThumbnail);
+        picture::client::LoadPicture(path, kBoardAndThumbnail);
     } catch (const tk::Exception& e) {
         return e.Message();
     }
@@ -70,8 +70,9 @@ QByteArray Reply(quint32 flags, QSize own, const std::vector<QSize>& sizes) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kLoaded << quint32(0)
-        << quint32(own.width()) << quint32(own.height()) << flags << quint32(sizes.size());
+    out << picture::protocol::kMagic << picture::protocol::kVersion << picture::protocol::kLoaded
+        << quint32(0) << quint32(own.width()) << quint32(own.height()) << flags
+        << quint32(sizes.size());
     for (const QSize& s : sizes)
         out << quint32(s.width()) << quint32(s.height());
     for (const QSize& s : sizes)
@@ -83,8 +84,8 @@ QByteArray Failure(quint32 code) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kFailed << code << quint32(0)
-        << quint32(0) << quint32(0) << quint32(0);
+    out << picture::protocol::kMagic << picture::protocol::kVersion << picture::protocol::kFailed
+        << code << quint32(0) << quint32(0) << quint32(0) << quint32(0);
     return bytes;
 }
 
@@ -206,7 +207,8 @@ class TestPictureLoader : public QObject {
         // A sample that fails is this row's failure, with its text, not the end of the run.
         const QString error = ErrorOf(path);
         QVERIFY2(error == QLatin1String("(loaded)"), qPrintable(error));
-        const tk::LoadedPicture picture = tk::LoadPicture(path, kBoardAndThumbnail);
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(path, kBoardAndThumbnail);
         QCOMPARE(picture.size, ownSize);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
@@ -237,7 +239,8 @@ class TestPictureLoader : public QObject {
             out << row[0] << row[1];
         const QString path = Temp(QStringLiteral("masked.bmp"));
         Write(path, bmp);
-        const tk::LoadedPicture picture = tk::LoadPicture(path, {QSize(2, 2)});
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(path, {QSize(2, 2)});
         QCOMPARE(picture.size, QSize(2, 2));
         const QImage& r = picture.renderings[0];
         QCOMPARE(r.pixel(0, 0), qRgb(255, 0, 0));
@@ -251,8 +254,8 @@ class TestPictureLoader : public QObject {
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(icon.size(), QSize(48, 48));
         const std::vector<QSize> targets = {QSize(400, 300), QSize(160, 100), QSize(40, 30)};
-        const tk::LoadedPicture picture =
-            tk::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
         QCOMPARE(picture.size, QSize(48, 48));
         QVERIFY(picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), targets.size());
@@ -295,9 +298,10 @@ class TestPictureLoader : public QObject {
         const QByteArray whole = ReadAll(kSamples + QStringLiteral("scene.jpg"));
         const QString path = Temp(QStringLiteral("cut.jpg"));
         Write(path, whole.left(whole.size() / 3));
-        const tk::LoadedPicture cut = tk::LoadPicture(path, kBoardAndThumbnail);
-        const tk::LoadedPicture full =
-            tk::LoadPicture(kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
+        const picture::client::LoadedPicture cut =
+            picture::client::LoadPicture(path, kBoardAndThumbnail);
+        const picture::client::LoadedPicture full = picture::client::LoadPicture(
+            kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
         QCOMPARE(cut.size, QSize(800, 600));
         QCOMPARE(cut.renderings[0].pixel(10, 5), full.renderings[0].pixel(10, 5));
         QVERIFY(Near(cut.renderings[0].pixel(200, 295), QColor(128, 128, 128), 8));
@@ -410,7 +414,7 @@ class TestPictureLoader : public QObject {
     }
 
     void nameFilters() {
-        const QStringList filters = tk::PictureNameFilters();
+        const QStringList filters = picture::client::PictureNameFilters();
         const QStringList standard = {"All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf)",
                                       "JPEG Image File (*.jpg)",
                                       "JPEG Image File (*.jpeg)",
@@ -456,7 +460,8 @@ class TestPictureLoader : public QObject {
         QFETCH(QString, name);
         QFETCH(QSize, own);
         QFETCH(QSize, shown);
-        const tk::LoadedPicture picture = tk::LoadPicturePreview(kSamples + name, QSize(200, 200));
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicturePreview(kSamples + name, QSize(200, 200));
         QCOMPARE(picture.size, own);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), std::size_t(1));
