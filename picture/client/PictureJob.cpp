@@ -2,16 +2,14 @@
 #include "PictureJob.h"
 
 #include "Exception.h"
+#include "Extensions.h"
 #include "HelperPath.h"
-#include "PictureFile.h"
-#include "PictureKinds.h"
+#include "LoadFailure.h"
+#include "ReadOnlyFile.h"
 #include "ReplyReader.h"
 
+#include <QFile>
 #include <QFileInfo>
-
-#include <cstdio> // jpeglib.h needs FILE
-#include <jerror.h>
-#include <jpeglib.h>
 
 #include <sys/resource.h>
 
@@ -25,8 +23,10 @@ constexpr rlim_t kAddressSpace = 1ULL << 30;
 constexpr rlim_t kCpuSeconds = 4;
 constexpr int kWallClockMs = 8000;
 
-// Runs in the child between fork and exec: only async-signal-safe calls.
-void LimitChild() {
+// Runs in the child between fork and exec: only async-signal-safe calls. The picture file
+// becomes the helper's standard input, so the file the game opened is the one decoded.
+void SetUpChild(int picture) {
+    ::dup2(picture, STDIN_FILENO);
     const rlimit as{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &as);
     const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
@@ -35,17 +35,28 @@ void LimitChild() {
     setrlimit(RLIMIT_CORE, &core);
 }
 
+// Opens the picture once, for the helper to read; a file that cannot be opened is named with
+// the reason.
+tk::ReadOnlyFile OpenPicture(const QString& path) {
+    tk::ReadOnlyFile file(QFile::encodeName(path).constData());
+    // A folder opens fine on Linux and only fails at the first read; say so now.
+    const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
+    if (error != 0)
+        throw tk::Exception(FailureText(CannotOpen{path, error}));
+    return file;
+}
+
 } // namespace
 
 PictureJob::PictureJob(QObject* parent) : QObject(parent) {
     deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, [this] { Fail(HelperLostJpegCode()); });
+    connect(&deadline_, &QTimer::timeout, this, [this] { Fail(protocol::Failure::TooLarge); });
     connect(&process_, &QProcess::readyReadStandardOutput, this, [this] { Read(); });
     connect(&process_, &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) { Exited(code, status); });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            Fail(HelperLostJpegCode());
+            Fail(protocol::Failure::TooLarge);
     });
 }
 
@@ -58,13 +69,14 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     picture_.reset();
     error_.clear();
     const QString suffix = QFileInfo(path).suffix();
-    kind_ = KindOf(suffix);
-    if (kind_.isEmpty())
-        throw tk::Exception(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
-    // Opened, never read: only so that a missing or unreadable file is named with its reason.
-    OpenPictureFile(path);
+    const std::optional<protocol::PictureKind> kind = KindOf(suffix);
+    if (!kind)
+        throw tk::Exception(FailureText(UnknownExtension{suffix}));
+    kind_ = *kind;
+    const tk::ReadOnlyFile file = OpenPicture(path);
 
-    QStringList arguments = {kind_, path, fit ? QStringLiteral("fit") : QStringLiteral("fill")};
+    QStringList arguments = {QString::number(static_cast<std::uint32_t>(kind_)), suffix.toLower(),
+                             fit ? QStringLiteral("fit") : QStringLiteral("fill")};
     for (const QSize& size : targets)
         arguments << QString::number(size.width()) << QString::number(size.height());
     reader_ = std::make_unique<ReplyReader>(targets, fit);
@@ -75,15 +87,17 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
         qWarning("the picture helper was not found; no picture can be shown");
         // Reported from the event loop like every other outcome.
         QMetaObject::invokeMethod(
-            this, [this] { Fail(HelperLostJpegCode()); }, Qt::QueuedConnection);
+            this, [this] { Fail(protocol::Failure::TooLarge); }, Qt::QueuedConnection);
         return;
     }
     process_.setProgram(helper);
     process_.setArguments(arguments);
-    process_.setStandardInputFile(QProcess::nullDevice());
+    process_.setStandardInputFile(QProcess::nullDevice()); // replaced by the picture in the child
     process_.setStandardErrorFile(QProcess::nullDevice());
-    process_.setChildProcessModifier(LimitChild);
+    const int picture = file.Descriptor();
+    process_.setChildProcessModifier([picture] { SetUpChild(picture); });
     deadline_.start(kWallClockMs);
+    // The child has its own copy of the descriptor once started; ours closes on return.
     process_.start(QIODevice::ReadOnly);
 }
 
@@ -108,7 +122,7 @@ void PictureJob::Read() {
         if (n <= 0)
             break;
         if (reader_->Feed(buffer, n) == ReplyReader::State::Invalid) {
-            Fail(HelperLostJpegCode());
+            Fail(protocol::Failure::TooLarge);
             return;
         }
     }
@@ -122,24 +136,21 @@ void PictureJob::Exited(int code, QProcess::ExitStatus status) {
         return;
     using State = ReplyReader::State;
     if (status != QProcess::NormalExit || code != 0 || reader_->CurrentState() == State::Pending) {
-        Fail(HelperLostJpegCode());
+        Fail(protocol::Failure::TooLarge);
         return;
     }
     if (reader_->CurrentState() == State::Failed) {
-        int jpegCode = reader_->Code();
-        if (jpegCode <= 0 || jpegCode >= JMSG_LASTMSGCODE)
-            jpegCode = HelperLostJpegCode();
-        Fail(jpegCode);
+        Fail(reader_->Reason(), reader_->Code());
         return;
     }
     picture_ = reader_->TakePicture();
     Finish();
 }
 
-void PictureJob::Fail(int jpegCode) {
+void PictureJob::Fail(protocol::Failure failure, int jpegCode) {
     if (!running_)
         return;
-    error_ = FailureText(kind_, jpegCode);
+    error_ = FailureText(NotLoaded{kind_, failure, jpegCode});
     Cancel();
     running_ = true; // for Finish
     Finish();

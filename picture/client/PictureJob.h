@@ -1,6 +1,8 @@
 // One picture load: the helper program started under limits, its reply read as it arrives.
 #pragma once
 
+#include "HelperReply.h"
+#include "PictureKind.h"
 #include "PictureLoader.h"
 
 #include <QObject>
@@ -45,13 +47,14 @@ class PictureJob : public QObject {
   private:
     void Read();
     void Exited(int code, QProcess::ExitStatus status);
-    void Fail(int jpegCode);
+    // Any failure after the helper was asked; a lost helper is Failure::TooLarge.
+    void Fail(protocol::Failure failure, int jpegCode = 0);
     void Finish();
 
     QProcess process_;
     QTimer deadline_;
     std::unique_ptr<ReplyReader> reader_;
-    QString kind_;
+    protocol::PictureKind kind_ = protocol::PictureKind::Jpeg;
     bool running_ = false;
     std::optional<LoadedPicture> picture_;
     QString error_;

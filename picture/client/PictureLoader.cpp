@@ -2,8 +2,8 @@
 #include "PictureLoader.h"
 
 #include "Exception.h"
+#include "Extensions.h"
 #include "PictureJob.h"
-#include "PictureKinds.h"
 
 #include <QEventLoop>
 

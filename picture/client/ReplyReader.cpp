@@ -39,8 +39,13 @@ bool ReplyReader::ParseHeader() {
     const std::uint32_t code = Field(header_, 3);
     const std::uint32_t width = Field(header_, 4), height = Field(header_, 5);
     const std::uint32_t flags = Field(header_, 6), count = Field(header_, 7);
-    if (status == kFailed) {
-        if (width != 0 || height != 0 || flags != 0 || count != 0 || code > 0xFFFF)
+    if (status != kLoaded) {
+        if (status > kLastFailure || width != 0 || height != 0 || flags != 0 || count != 0)
+            return false;
+        failure_ = static_cast<Failure>(status);
+        // Only a number libjpeg has, and only with a JPEG failure.
+        if (failure_ == Failure::Jpeg ? code < 1 || code >= std::uint32_t(kJpegMessageCount)
+                                      : code != 0)
             return false;
         code_ = static_cast<int>(code);
         return true;
@@ -90,7 +95,7 @@ ReplyReader::State ReplyReader::Feed(const char* data, qsizetype size) {
                 continue;
             if (!ParseHeader())
                 return Done(State::Invalid);
-            if (Field(header_, 2) == protocol::kFailed)
+            if (Field(header_, 2) != protocol::kLoaded)
                 state_ = State::Failed;
             continue;
         }

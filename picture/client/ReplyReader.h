@@ -1,6 +1,7 @@
 // Reads the picture helper's reply as it arrives, trusting none of it.
 #pragma once
 
+#include "HelperReply.h"
 #include "PictureLoader.h"
 
 #include <QByteArray>
@@ -24,8 +25,10 @@ class ReplyReader {
     State Feed(const char* data, qsizetype size);
     State CurrentState() const { return state_; }
 
-    // After Loaded: the picture. After Failed: libjpeg's message number, or 0.
+    // After Loaded: the picture. After Failed: why, and libjpeg's message number with
+    // Failure::Jpeg.
     LoadedPicture TakePicture() { return std::move(picture_); }
+    protocol::Failure Reason() const { return failure_; }
     int Code() const { return code_; }
 
   private:
@@ -36,6 +39,7 @@ class ReplyReader {
     bool fit_;
     State state_ = State::Pending;
     QByteArray header_;
+    protocol::Failure failure_ = protocol::Failure::NotValid;
     int code_ = 0;
     LoadedPicture picture_;
     std::size_t image_ = 0; // the rendering being filled

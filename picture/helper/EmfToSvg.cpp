@@ -1,19 +1,13 @@
 // Converts an enhanced metafile into an SVG document with libemf2svg.
 #include "EmfToSvg.h"
 
-#include "ReadFile.h"
-
 #include <emf2svg.h>
 
 #include <cstdlib>
 
 namespace picture::helper {
 
-bool EmfToSvg(const char* path, std::string& svg) {
-    std::string contents;
-    if (!ReadFile(path, contents) || contents.empty())
-        return false;
-
+bool EmfToSvg(std::string emf, std::string& svg) {
     char nameSpace[] = ""; // with a prefix, libemf2svg closes some elements without it
     generatorOptions options{};
     options.nameSpace = nameSpace;
@@ -25,7 +19,7 @@ bool EmfToSvg(const char* path, std::string& svg) {
 
     char* out = nullptr;
     std::size_t outLength = 0;
-    const int ok = emf2svg(contents.data(), contents.size(), &out, &outLength, &options);
+    const int ok = emf2svg(emf.data(), emf.size(), &out, &outLength, &options);
     if (ok == 0 || out == nullptr || outLength == 0) {
         std::free(out);
         return false;

@@ -5,6 +5,7 @@
 
 namespace picture::helper {
 
-bool EmfToSvg(const char* path, std::string& svg);
+// The SVG text of the enhanced metafile whose bytes are emf; false when libemf2svg refuses it.
+bool EmfToSvg(std::string emf, std::string& svg);
 
 } // namespace picture::helper

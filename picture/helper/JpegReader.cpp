@@ -2,12 +2,18 @@
 // #%d".
 #include "JpegReader.h"
 
+#include "HelperReply.h"
+
 #include <csetjmp>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
 namespace picture::helper {
+
+static_assert(protocol::kJpegFileRead == JERR_FILE_READ);
+static_assert(protocol::kJpegOutOfMemory == JERR_OUT_OF_MEMORY);
+static_assert(protocol::kJpegMessageCount == JMSG_LASTMSGCODE);
 
 namespace {
 

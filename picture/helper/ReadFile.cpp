@@ -1,31 +1,27 @@
 // Reads a whole file into memory, refusing files too large to be a sensible metafile.
 #include "ReadFile.h"
 
-#include <cstdio>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace picture::helper {
 
-bool ReadFile(const char* path, std::string& contents) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
+bool ReadFile(int fd, std::string& contents) {
     contents.clear();
     char buffer[65536];
-    bool ok = true;
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        contents.append(buffer, n);
-        if (static_cast<long long>(contents.size()) >= kMaxMetafileBytes) {
-            ok = false;
-            break;
-        }
-        if (n < sizeof buffer) {
-            ok = !std::ferror(f);
-            break;
-        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        contents.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<long long>(contents.size()) >= kMaxMetafileBytes)
+            return false;
     }
-    std::fclose(f);
-    return ok;
 }
 
 } // namespace picture::helper

@@ -8,6 +8,7 @@ namespace picture::helper {
 // Metafiles this size or larger are refused outright rather than handed to the libraries.
 constexpr long long kMaxMetafileBytes = 64LL * 1024 * 1024;
 
-bool ReadFile(const char* path, std::string& contents);
+// Reads fd from where it stands to its end; false on a read error or at kMaxMetafileBytes.
+bool ReadFile(int fd, std::string& contents);
 
 } // namespace picture::helper

@@ -6,6 +6,7 @@
 #include "EmfToSvg.h"
 #include "FitInside.h"
 #include "JpegReader.h"
+#include "ReadFile.h"
 #include "SvgData.h"
 #include "WmfToRaster.h"
 
@@ -20,8 +21,6 @@
 #include <memory>
 #include <new>
 
-#include <fcntl.h>
-#include <jerror.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,12 +28,13 @@ namespace picture::helper {
 
 namespace {
 
-struct Failed {};
+// Thrown when the contents are not a picture of the kind asked for.
+struct NotValid {};
 
 // The picture's size is known only once decoding starts; so are the targets of a preview.
 std::vector<QSize> Targets(const Request& request, QSize own) {
     if (request.fit)
-        return {picture::protocol::FitInside(own, request.sizes.front())};
+        return {protocol::FitInside(own, request.sizes.front())};
     return request.sizes;
 }
 
@@ -45,20 +45,18 @@ QSize Largest(const std::vector<QSize>& sizes) {
     return box;
 }
 
-// Opens a regular file of sensible size: devices, pipes and folders never are pictures, and
-// reading one could last for ever.
-int OpenRegular(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw Failed{};
+// What the game sent must be a regular file of sensible size: devices, pipes and folders never
+// are pictures, and reading one could last for ever.
+bool IsPictureFile(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-        ::close(fd);
-        throw Failed{};
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPictureFileBytes;
+}
+
+Result Failed(protocol::Failure failure, int jpegCode = 0) {
+    Result result;
+    result.failure = failure;
+    result.jpegCode = jpegCode;
+    return result;
 }
 
 struct FileCloser {
@@ -100,30 +98,20 @@ class ReducingSink : public JpegRowSink {
     std::vector<AreaReducer> reducers_;
 };
 
-// A device, a pipe, a folder or an oversized file is "Input file read error" for a JPEG.
 Result RenderJpeg(const Request& request) {
-    int fd = -1;
-    try {
-        fd = OpenRegular(request.path);
-    } catch (const Failed&) {
-        Result result;
-        result.jpegCode = JERR_FILE_READ;
-        return result;
-    }
-    const std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    // A stream of its own, so that closing it leaves the caller's descriptor open.
+    const int fd = ::dup(request.fd);
+    std::unique_ptr<std::FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
     if (!file) {
-        ::close(fd);
-        Result result;
-        result.jpegCode = JERR_FILE_READ;
-        return result;
+        if (fd >= 0)
+            ::close(fd);
+        return Failed(protocol::Failure::CannotRead);
     }
     ReducingSink sink(request);
     try {
         DecodeJpeg(file.get(), sink);
     } catch (const JpegError& e) {
-        Result result;
-        result.jpegCode = e.code;
-        return result;
+        return Failed(protocol::Failure::Jpeg, e.code);
     }
     return sink.Take();
 }
@@ -161,7 +149,7 @@ Result FromSvg(const Request& request, const QByteArray& svg) {
     QSvgRenderer renderer(svg);
     const QSize own = renderer.defaultSize();
     if (!renderer.isValid() || own.isEmpty())
-        throw Failed{};
+        throw NotValid{};
     Result result;
     result.loaded = true;
     result.own = own;
@@ -179,41 +167,54 @@ Result FromSvg(const Request& request, const QByteArray& svg) {
 
 QByteArray ReadWhole(int fd) {
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        throw Failed{};
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw NotValid{};
     return file.readAll();
 }
 
-Result RenderWithQt(const Request& request) {
+Result RenderWithQt(const Request& request, const QByteArray& format) {
     QFile file;
-    if (!file.open(OpenRegular(request.path), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        throw Failed{};
+    if (!file.open(request.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw NotValid{};
     // The largest picture the JPEG reader accepts, in 32-bit pixels.
     QImageReader::setAllocationLimit(400);
     QBuffer widened;
     QIODevice* device = &file;
-    if (request.kind == QLatin1String("bmp") && HasMaskedInfoHeader(file.peek(32))) {
+    if (request.kind == protocol::PictureKind::Bitmap && HasMaskedInfoHeader(file.peek(32))) {
         widened.setData(WidenMaskedInfoHeader(file.readAll()));
         widened.open(QIODevice::ReadOnly);
         device = &widened;
     }
-    QImageReader reader(device, request.kind.toLatin1());
+    QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        throw Failed{};
-    const bool icon = request.kind == QLatin1String("ico");
+        throw NotValid{};
+    const bool icon = request.kind == protocol::PictureKind::Icon;
     const QSize own = image.size();
     return FromImage(request, std::move(image), own, icon && !request.fit);
 }
 
+std::string ReadMetafile(int fd) {
+    std::string contents;
+    if (!ReadFile(fd, contents) || contents.empty())
+        throw NotValid{};
+    return contents;
+}
+
 Result RenderWmf(const Request& request) {
-    ::close(OpenRegular(request.path));
-    QSize box = Largest(request.sizes);
+    std::string contents = ReadMetafile(request.fd);
+    const QSize box = Largest(request.sizes);
+    // A preview is drawn at the size it is shown; the board's renderings are reduced from the
+    // largest one.
+    const auto sizeFor = [&](Extent own) {
+        const QSize size =
+            request.fit ? protocol::FitInside(QSize(own.width, own.height), box) : box;
+        return Extent{size.width(), size.height()};
+    };
     Raster raster;
-    if (!WmfToRaster(QFile::encodeName(request.path).constData(), box.width(), box.height(),
-                     request.fit, raster))
-        throw Failed{};
+    if (!WmfToRaster(contents, sizeFor, raster))
+        throw NotValid{};
     QImage image(raster.width, raster.height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < raster.height; ++y)
         std::memcpy(image.scanLine(y),
@@ -224,43 +225,48 @@ Result RenderWmf(const Request& request) {
 }
 
 Result RenderAny(const Request& request) {
-    if (request.kind == QLatin1String("jpg") || request.kind == QLatin1String("jpeg"))
+    using protocol::PictureKind;
+    switch (request.kind) {
+    case PictureKind::Jpeg:
         return RenderJpeg(request);
-    if (request.kind == QLatin1String("wmf"))
+    case PictureKind::Wmf:
         return RenderWmf(request);
-    if (request.kind == QLatin1String("emf")) {
-        ::close(OpenRegular(request.path));
+    case PictureKind::Emf: {
         std::string svg;
-        if (!EmfToSvg(QFile::encodeName(request.path).constData(), svg))
-            throw Failed{};
+        if (!EmfToSvg(ReadMetafile(request.fd), svg))
+            throw NotValid{};
         return FromSvg(request, QByteArray::fromStdString(svg));
     }
-    if (request.kind == QLatin1String("svg") || request.kind == QLatin1String("svgz")) {
-        const QByteArray data = ReadWhole(OpenRegular(request.path));
-        return FromSvg(request, PlainSvg(data));
+    case PictureKind::Svg:
+        return FromSvg(request, PlainSvg(ReadWhole(request.fd)));
+    case PictureKind::Bitmap:
+        return RenderWithQt(request, "bmp");
+    case PictureKind::Icon:
+        return RenderWithQt(request, "ico");
+    case PictureKind::QtFormat:
+        return RenderWithQt(request, request.format);
     }
-    return RenderWithQt(request);
+    throw NotValid{};
 }
 
 } // namespace
 
-bool NeedsGui(const QString& kind) {
-    return kind == QLatin1String("emf") || kind == QLatin1String("svg") ||
-           kind == QLatin1String("svgz");
+bool NeedsGui(protocol::PictureKind kind) {
+    return kind == protocol::PictureKind::Emf || kind == protocol::PictureKind::Svg;
 }
 
 Result Render(const Request& request) {
     if (request.sizes.empty())
         return {};
+    if (!IsPictureFile(request.fd))
+        return Failed(protocol::Failure::CannotRead);
     try {
         return RenderAny(request);
-    } catch (const Failed&) {
+    } catch (const NotValid&) {
+        return Failed(protocol::Failure::NotValid);
     } catch (const std::bad_alloc&) {
+        return Failed(protocol::Failure::TooLarge);
     }
-    Result result;
-    if (request.kind == QLatin1String("jpg") || request.kind == QLatin1String("jpeg"))
-        result.jpegCode = JERR_OUT_OF_MEMORY;
-    return result;
 }
 
 } // namespace picture::helper

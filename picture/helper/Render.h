@@ -1,17 +1,21 @@
 // Decodes one picture file by its kind and renders it at the sizes the game asked for.
 #pragma once
 
+#include "HelperReply.h"
+#include "PictureKind.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
-#include <QString>
 
 #include <vector>
 
 namespace picture::helper {
 
 struct Request {
-    QString kind; // the file's extension in lower case; jpeg is also "jpg"
-    QString path;
+    protocol::PictureKind kind = protocol::PictureKind::Jpeg;
+    QByteArray format; // the name of Qt's reader, for the kinds Qt reads
+    int fd = -1;       // the picture file, read from its start; left open
     // false: one rendering per size, stretched to it; true: one rendering fitted inside sizes[0]
     // keeping proportions, never enlarged (a preview).
     bool fit = false;
@@ -20,18 +24,19 @@ struct Request {
 
 struct Result {
     bool loaded = false;
-    int jpegCode = 0; // libjpeg's message number when a JPEG failed
+    protocol::Failure failure = protocol::Failure::NotValid; // when not loaded
+    int jpegCode = 0;                                        // with Failure::Jpeg
     QSize own;
     bool drawnAtOwnSize = false;
     std::vector<QImage> renderings; // Format_ARGB32_Premultiplied, one per target
 };
 
-// Files larger than this are refused before reading: no picture within the pixel limits needs
-// more, and a sparse or endless file must not be read to its end.
-constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+// Picture files larger than this are refused before reading: no picture within the pixel limits
+// needs more, and a sparse file must not be read to its end.
+constexpr qint64 kMaxPictureFileBytes = 256LL * 1024 * 1024;
 
 // Whether kind needs a GUI application object (vector pictures are drawn with text).
-bool NeedsGui(const QString& kind);
+bool NeedsGui(protocol::PictureKind kind);
 
 // Never throws; every failure is a Result that did not load.
 Result Render(const Request& request);

@@ -1,14 +1,8 @@
 // Renders a Windows metafile with libwmf's GD device into premultiplied BGRA pixels.
 #include "WmfToRaster.h"
 
-#include "ReadFile.h"
-
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
-
-#include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace picture::helper {
 
@@ -27,7 +21,8 @@ void StorePixel(int gd, std::uint8_t* out) {
     out[3] = static_cast<std::uint8_t>(alpha);
 }
 
-bool Play(wmfAPI* api, std::string& contents, int width, int height, bool fit, Raster& raster) {
+bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent own)>& sizeFor,
+          Raster& raster) {
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(contents.data()),
                      static_cast<long>(contents.size())) != wmf_E_None)
         return false;
@@ -39,15 +34,8 @@ bool Play(wmfAPI* api, std::string& contents, int width, int height, bool fit, R
         ownHeight == 0 || ownWidth > 1000000 || ownHeight > 1000000)
         return false;
 
-    if (fit && (static_cast<int>(ownWidth) > width || static_cast<int>(ownHeight) > height)) {
-        const double scale = std::min(static_cast<double>(width) / ownWidth,
-                                      static_cast<double>(height) / ownHeight);
-        width = std::max(1, static_cast<int>(std::lround(ownWidth * scale)));
-        height = std::max(1, static_cast<int>(std::lround(ownHeight * scale)));
-    } else if (fit) {
-        width = static_cast<int>(ownWidth);
-        height = static_cast<int>(ownHeight);
-    }
+    const Extent size = sizeFor({static_cast<int>(ownWidth), static_cast<int>(ownHeight)});
+    const int width = size.width, height = size.height;
 
     wmf_gd_t* device = WMF_GD_GetData(api);
     device->type = wmf_gd_image;
@@ -73,11 +61,8 @@ bool Play(wmfAPI* api, std::string& contents, int width, int height, bool fit, R
 
 } // namespace
 
-bool WmfToRaster(const char* path, int width, int height, bool fit, Raster& raster) {
-    std::string contents;
-    if (!ReadFile(path, contents) || contents.empty())
-        return false;
-
+bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& sizeFor,
+                 Raster& raster) {
     wmfAPI_Options options{};
     options.function = wmf_gd_function;
     wmfAPI* api = nullptr;
@@ -88,7 +73,7 @@ bool WmfToRaster(const char* path, int width, int height, bool fit, Raster& rast
             wmf_api_destroy(api);
         return false;
     }
-    const bool ok = Play(api, contents, width, height, fit, raster);
+    const bool ok = Play(api, wmf, sizeFor, raster);
     wmf_mem_close(api);
     wmf_api_destroy(api);
     return ok;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace picture::helper {
@@ -14,8 +16,14 @@ struct Raster {
     std::vector<std::uint8_t> bgra;
 };
 
-// Renders the whole picture stretched to width x height, or with fit reduced (never enlarged) to
-// fit inside it keeping its proportions.
-bool WmfToRaster(const char* path, int width, int height, bool fit, Raster& raster);
+struct Extent {
+    int width = 0;
+    int height = 0;
+};
+
+// Renders the whole metafile whose bytes are wmf, stretched to the size sizeFor gives for its own
+// size. libwmf stays out of the caller's headers: its names clash with Qt's.
+bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& sizeFor,
+                 Raster& raster);
 
 } // namespace picture::helper

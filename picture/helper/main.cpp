@@ -5,12 +5,13 @@
 // limits: a hostile file can make a decoder crash, abort, run for minutes or ask for gigabytes,
 // and none of that may happen inside the game.
 //
-//   tessaroll-picture-helper KIND FILE fill|fit WIDTH HEIGHT [WIDTH HEIGHT...]
+//   tessaroll-picture-helper KIND FORMAT fill|fit WIDTH HEIGHT [WIDTH HEIGHT...] <FILE
 //
-// KIND is the file's extension in lower case. "fill" renders the picture stretched to each size;
-// "fit" renders it once, fitted inside the one size given keeping its proportions (a preview).
-// The reply on standard output is laid out in HelperReply.h. The exit status is 0 whenever a
-// whole reply was written, loaded or not.
+// The picture file is standard input, opened by the game: the helper opens no file of its own.
+// KIND is the number of a PictureKind; FORMAT names Qt's reader for the kinds Qt reads. "fill"
+// renders the picture stretched to each size; "fit" renders it once, fitted inside the one size
+// given keeping its proportions (a preview). The reply on standard output is laid out in
+// HelperReply.h. The exit status is 0 whenever a whole reply was written, loaded or not.
 
 #include "HelperReply.h"
 #include "Render.h"
@@ -24,14 +25,16 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "renderings are sent as little-endian BGRA");
 
 int Usage() {
-    std::fputs(
-        "usage: tessaroll-picture-helper KIND FILE fill|fit WIDTH HEIGHT [WIDTH HEIGHT...]\n",
-        stderr);
+    std::fputs("usage: tessaroll-picture-helper KIND FORMAT fill|fit WIDTH HEIGHT [WIDTH "
+               "HEIGHT...] <FILE\n",
+               stderr);
     return 2;
 }
 
@@ -41,6 +44,15 @@ bool ParseSide(const char* text, int& value) {
     if (end == text || *end != '\0' || v < 1 || v > picture::protocol::kMaxSide)
         return false;
     value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseKind(const char* text, picture::protocol::PictureKind& kind) {
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || v < 1 || v > picture::protocol::kLastPictureKind)
+        return false;
+    kind = static_cast<picture::protocol::PictureKind>(v);
     return true;
 }
 
@@ -60,8 +72,10 @@ bool WriteReply(const picture::helper::Result& result) {
     std::vector<std::uint32_t> fields = {
         kMagic,
         kVersion,
-        result.loaded ? kLoaded : kFailed,
-        static_cast<std::uint32_t>(result.jpegCode),
+        result.loaded ? kLoaded : static_cast<std::uint32_t>(result.failure),
+        !result.loaded && result.failure == Failure::Jpeg
+            ? static_cast<std::uint32_t>(result.jpegCode)
+            : 0,
         result.loaded ? static_cast<std::uint32_t>(result.own.width()) : 0,
         result.loaded ? static_cast<std::uint32_t>(result.own.height()) : 0,
         result.drawnAtOwnSize ? kDrawnAtOwnSize : 0,
@@ -93,8 +107,10 @@ int main(int argc, char** argv) {
     if (argc < 6 || argc % 2 != 0)
         return Usage();
     picture::helper::Request request;
-    request.kind = QString::fromLatin1(argv[1]);
-    request.path = QString::fromLocal8Bit(argv[2]);
+    if (!ParseKind(argv[1], request.kind))
+        return Usage();
+    request.format = argv[2];
+    request.fd = STDIN_FILENO;
     const std::string mode = argv[3];
     if (mode != "fill" && mode != "fit")
         return Usage();

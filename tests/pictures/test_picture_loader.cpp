@@ -84,8 +84,9 @@ QByteArray Failure(quint32 code) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << picture::protocol::kMagic << picture::protocol::kVersion << picture::protocol::kFailed
-        << code << quint32(0) << quint32(0) << quint32(0) << quint32(0);
+    out << picture::protocol::kMagic << picture::protocol::kVersion
+        << quint32(picture::protocol::Failure::Jpeg) << code << quint32(0) << quint32(0)
+        << quint32(0) << quint32(0);
     return bytes;
 }
 
@@ -341,7 +342,7 @@ class TestPictureLoader : public QObject {
             << "scene.png" << QByteArray() << Reply(0, {400, 300}, {{400, 300}})
             << "Bitmap image is not valid";
         QByteArray version = good;
-        version[4] = 2;
+        version[4] = char(picture::protocol::kVersion + 1);
         QTest::newRow("other version")
             << "scene.png" << QByteArray() << version << "Bitmap image is not valid";
         QTest::newRow("jpeg failure passed on")

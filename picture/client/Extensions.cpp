@@ -1,11 +1,7 @@
-// The kinds of picture files, told by extension alone, and the error text each one fails with.
-#include "PictureKinds.h"
+// The kinds of picture files, told by extension alone.
+#include "Extensions.h"
 
 #include <QImageReader>
-
-#include <cstdio> // jpeglib.h needs FILE
-#include <jerror.h>
-#include <jpeglib.h>
 
 namespace picture::client {
 
@@ -31,23 +27,24 @@ const QStringList& ExtraSuffixes() {
     return suffixes;
 }
 
-QString KindOf(const QString& suffix) {
+std::optional<protocol::PictureKind> KindOf(const QString& suffix) {
+    using protocol::PictureKind;
     const QString s = suffix.toLower();
-    return kOwn.contains(s) || ExtraSuffixes().contains(s) ? s : QString();
-}
-
-QString FailureText(const QString& kind, int jpegCode) {
-    if (kind == QLatin1String("jpg") || kind == QLatin1String("jpeg"))
-        return QStringLiteral("JPEG error #%1").arg(jpegCode);
-    if (kind == QLatin1String("ico"))
-        return QStringLiteral("Icon image is not valid");
-    if (kind == QLatin1String("emf") || kind == QLatin1String("wmf"))
-        return QStringLiteral("Metafile is not valid");
-    return QStringLiteral("Bitmap image is not valid");
-}
-
-int HelperLostJpegCode() {
-    return JERR_OUT_OF_MEMORY;
+    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg"))
+        return PictureKind::Jpeg;
+    if (s == QLatin1String("bmp"))
+        return PictureKind::Bitmap;
+    if (s == QLatin1String("ico"))
+        return PictureKind::Icon;
+    if (s == QLatin1String("emf"))
+        return PictureKind::Emf;
+    if (s == QLatin1String("wmf"))
+        return PictureKind::Wmf;
+    if (!ExtraSuffixes().contains(s))
+        return std::nullopt;
+    if (s == QLatin1String("svg") || s == QLatin1String("svgz"))
+        return PictureKind::Svg;
+    return PictureKind::QtFormat;
 }
 
 } // namespace picture::client
