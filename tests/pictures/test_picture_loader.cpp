@@ -2,6 +2,7 @@
 // the replies it may not be trusted with, and hostile files.
 #include "Exception.h"
 #include "HelperReply.h"
+#include "PictureJob.h"
 #include "PictureLoader.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,14 +82,18 @@ QByteArray Reply(quint32 flags, QSize own, const std::vector<QSize>& sizes) {
     return bytes;
 }
 
-QByteArray Failure(quint32 code) {
+// A failed reply of the picture helper.
+QByteArray Refusal(picture::protocol::Failure failure, quint32 code = 0) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << picture::protocol::kMagic << picture::protocol::kVersion
-        << quint32(picture::protocol::Failure::Jpeg) << code << quint32(0) << quint32(0)
-        << quint32(0) << quint32(0);
+    out << picture::protocol::kMagic << picture::protocol::kVersion << quint32(failure) << code
+        << quint32(0) << quint32(0) << quint32(0) << quint32(0);
     return bytes;
+}
+
+QByteArray Failure(quint32 code) {
+    return Refusal(picture::protocol::Failure::Jpeg, code);
 }
 
 bool Near(QRgb actual, QColor expected, int tolerance) {
@@ -352,6 +358,21 @@ class TestPictureLoader : public QObject {
             << "scene.jpg" << QByteArray() << Failure(0) << lost;
         QTest::newRow("jpeg failure with a made-up number")
             << "scene.jpg" << QByteArray() << Failure(100000) << lost;
+        // Each failure the helper can name, worded for the kind the game asked for.
+        using Why = picture::protocol::Failure;
+        QTest::newRow("jpeg that cannot be read")
+            << "scene.jpg" << QByteArray() << Refusal(Why::CannotRead)
+            << QStringLiteral("JPEG error #%1").arg(JERR_FILE_READ);
+        QTest::newRow("jpeg too large")
+            << "scene.jpg" << QByteArray() << Refusal(Why::TooLarge) << lost;
+        QTest::newRow("jpeg not valid")
+            << "scene.jpg" << QByteArray() << Refusal(Why::NotValid) << lost;
+        QTest::newRow("metafile too large")
+            << "shapes.wmf" << QByteArray() << Refusal(Why::TooLarge) << "Metafile is not valid";
+        QTest::newRow("jpeg number for a bitmap")
+            << "scene.bmp" << QByteArray() << Failure(JERR_NO_SOI) << "Bitmap image is not valid";
+        QTest::newRow("number with another failure")
+            << "scene.jpg" << QByteArray() << Refusal(Why::CannotRead, JERR_NO_SOI) << lost;
     }
 
     void helperLimitsAndFailures() {
@@ -374,6 +395,22 @@ class TestPictureLoader : public QObject {
         if (QFile::exists(helper + ".limits")) // 1 GiB in KiB, then CPU seconds
             QCOMPARE(ReadAll(helper + ".limits").split('\n').mid(0, 2),
                      QList<QByteArray>({"1048576", "4"}));
+    }
+
+    // The helper decodes the file the game opened, even when its name points elsewhere by then.
+    void helperReadsTheOpenedFile() {
+        const QString path = Temp(QStringLiteral("swapped.bmp"));
+        const QString other = Temp(QStringLiteral("swapped-in.bmp"));
+        Write(path, ReadAll(kSamples + QStringLiteral("scene.bmp")));
+        Write(other, QByteArray("BM this is not a bitmap at all"));
+        picture::client::PictureJob job;
+        QSignalSpy finished(&job, &picture::client::PictureJob::finished);
+        job.Start(path, kBoardAndThumbnail);
+        QCOMPARE(
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        QVERIFY(finished.wait(15000));
+        QVERIFY2(job.Picture().has_value(), qPrintable(job.Error()));
+        QCOMPARE(job.Picture()->size, QSize(320, 240));
     }
 
     // Hostile files, one per kind of attack, made here: each ends quickly with its outcome.
