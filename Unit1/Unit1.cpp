@@ -84,13 +84,14 @@ void TForm1::NuovaClick(QObject*) {
     // does Cancel in the progress window, as a cancelled dialog would. Pictures are rendered in
     // the screen's own pixels; the layout stays in logical ones.
     const qreal ratio = devicePixelRatioF();
-    const std::optional<tk::LoadedPicture> loaded = tk::LoadPictureShowingProgress(
-        this, OpenImm->FileName(),
-        {tk::DeviceSize(Image->size(), ratio), tk::DeviceSize(AntIm->size(), ratio)});
+    const std::optional<picture::client::LoadedPicture> loaded =
+        picture::client::LoadPictureShowingProgress(
+            this, OpenImm->FileName(),
+            {tk::DeviceSize(Image->size(), ratio), tk::DeviceSize(AntIm->size(), ratio)});
     if (!loaded) {
         return;
     }
-    const tk::LoadedPicture& picture = *loaded;
+    const picture::client::LoadedPicture& picture = *loaded;
     ratio_ = ratio;
     QImage board = picture.renderings.at(0);
     QImage thumbnail = picture.renderings.at(1);

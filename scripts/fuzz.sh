@@ -10,6 +10,47 @@ cmake --build --preset fuzz -j 2
 work=$(mktemp -d /tmp/tessaroll-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
+# seed TARGET CORPUS: the corpus starts from the sample pictures and the tests' fixtures, each
+# dressed as the target reads its input.
+reply() {
+    ASAN_OPTIONS=detect_leaks=0 build-fuzz/picture/helper/tessaroll-picture-helper "$@" || true
+}
+seed() {
+    local corpus=$2 f i ext kind
+    case "$1" in
+    fuzz_jpeg)
+        for f in images/*.jpg; do cp "$f" "$corpus/"; done
+        ;;
+    fuzz_picture_decode)
+        # The first byte picks the kind, in the target's order: jpg bmp ico png gif tif webp.
+        i=0
+        for ext in jpg bmp ico png gif tif webp; do
+            for f in images/*."$ext"; do
+                [ -e "$f" ] && { printf "\\$(printf %03o "$i")"; cat "$f"; } >"$corpus/${f##*/}"
+            done
+            i=$((i + 1))
+        done
+        ;;
+    fuzz_helper_reply)
+        # Real replies of the helper, for the sizes the target asks for: 40x30 and 16x10 filled
+        # (first byte even), or one preview fitted inside 200x200 (odd); the second byte splits.
+        for f in images/*.jpg images/*.bmp images/*.ico images/*.png; do
+            ext=${f##*.}
+            case "$ext" in jpg) kind=1 ;; bmp) kind=2 ;; ico) kind=3 ;; *) kind=7 ;; esac
+            { printf '\000\041'; reply "$kind" "$ext" fill 40 30 16 10 <"$f"; } >"$corpus/fill-${f##*/}"
+            { printf '\001\041'; reply "$kind" "$ext" fit 200 200 <"$f"; } >"$corpus/fit-${f##*/}"
+        done
+        { printf '\000\004'; reply 1 jpg fill 40 30 16 10 </dev/null; } >"$corpus/failed"
+        ;;
+    fuzz_score_reader)
+        for f in tests/stats/*; do
+            case "$f" in *.cpp | *.h | */CMakeLists.txt) ;; *) [ -f "$f" ] && cp "$f" "$corpus/" ;; esac
+        done
+        ;;
+    esac
+    return 0
+}
+
 status=0
 found=0
 while IFS= read -r target; do
@@ -17,7 +58,8 @@ while IFS= read -r target; do
     name=$(basename "$target")
     corpus="$work/$name/corpus"
     mkdir -p "$corpus" "$work/$name/crashes"
-    echo "== $name for ${seconds}s"
+    seed "$name" "$corpus"
+    echo "== $name for ${seconds}s, from $(find "$corpus" -type f | wc -l) seeds"
     if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$work/$name/crashes/" "$corpus" >"$work/$name/log" 2>&1; then
         status=1

@@ -68,15 +68,16 @@ class TestHiDpi : public QObject {
         const QString path = f.MakePicture("detail.png", QSize(1600, 1200));
         f.Load(path);
         const QSize device = tk::DeviceSize(QSize(400, 300), ratio);
-        const QImage expected =
-            tk::LoadPicture(path, {device}).renderings.at(0).convertToFormat(QImage::Format_RGB32);
+        const QImage expected = picture::client::LoadPicture(path, {device})
+                                    .renderings.at(0)
+                                    .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(expected.size(), device);
         QImage shown = BoardOnScreen(form);
         QCOMPARE(shown.size(), device);
         QCOMPARE(Differing(shown, expected), 0);
 
         // The 96-dpi rendering blown up is visibly different: the check above can fail.
-        const QImage blownUp = tk::LoadPicture(path, {QSize(400, 300)})
+        const QImage blownUp = picture::client::LoadPicture(path, {QSize(400, 300)})
                                    .renderings.at(0)
                                    .scaled(device)
                                    .convertToFormat(QImage::Format_RGB32);
@@ -113,7 +114,7 @@ class TestHiDpi : public QObject {
         QVERIFY(f.boxes.empty());
 
         // Each icon pixel covers ratio x ratio device pixels; silver all around.
-        const QImage icon = tk::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
+        const QImage icon = picture::client::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
         QImage expected(tk::DeviceSize(QSize(400, 300), ratio), QImage::Format_RGB32);
         expected.fill(form->palette().color(QPalette::Window));
         QImage scaled(expected.size(), QImage::Format_ARGB32_Premultiplied);
@@ -143,7 +144,7 @@ class TestHiDpi : public QObject {
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(path));
 
-        tk::PicturePreviewPane pane;
+        picture::client::PicturePreviewPane pane;
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         pane.ShowFile(path);
@@ -155,7 +156,7 @@ class TestHiDpi : public QObject {
             }
         }
         // A photo fills the pane in device pixels; a small picture keeps its own size.
-        const int side = tk::PicturePreviewPane::kPictureSide;
+        const int side = picture::client::PicturePreviewPane::kPictureSide;
         const QSize device = reduced ? tk::DeviceSize(QSize(side, side * 3 / 4), ratio) : own;
         QCOMPARE(shown.size(), device);
         QCOMPARE(shown.devicePixelRatio(), reduced ? ratio : 1.0);
