@@ -1,7 +1,7 @@
 // The playing window: the board, the two buttons, the previews, the time bar and the menu.
 #pragma once
 
-#include "Board.h"
+#include "GameState.h"
 #include "ui_Unit1.h"
 
 #include <QImage>
@@ -27,6 +27,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     void Quit1Click(QObject* Sender);
     void Stats1Click(QObject* Sender);
 
+    // The game being played; only the handlers change it.
+    const core::GameState& Game() const { return game_; }
+
     // What is drawn at the board's place: the scrambled imagery lives only here.
     const QImage& BoardSurface() const { return boardSurface_; }
 
@@ -37,6 +40,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     // PieceRect and a cell of CellRects on the picture surfaces, in device pixels.
     QRect DevicePiece() const;
     QRect DeviceCell(core::Cell cell) const;
+    core::GameState game_;
     QImage boardSurface_;
     // The device pixel ratio the loaded picture was rendered at. A window moved to a screen
     // of another density keeps it until the next Load Image: Qt scales the surfaces.
