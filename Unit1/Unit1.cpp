@@ -51,20 +51,7 @@ void SetCursors(std::initializer_list<QWidget*> controls, tk::TCursor cursor) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
-    tk::HandlerTable handlers;
-    handlers.Add("NuovaClick", [this](QObject* s) { NuovaClick(s); });
-    handlers.Add("MischiaClick", [this](QObject* s) { MischiaClick(s); });
-    handlers.Add("Timer2Timer", [this](QObject* s) { Timer2Timer(s); });
-    handlers.Add("Timer1Timer", [this](QObject* s) { Timer1Timer(s); });
-    handlers.Add("ImageClick", [this](QObject* s) { ImageClick(s); });
-    handlers.AddMouseMove("ImageMouseMove", [this](QObject* s, Qt::KeyboardModifiers m, int x,
-                                                   int y) { ImageMouseMove(s, m, x, y); });
-    handlers.Add("N1minuto1Click", [this](QObject* s) { N1minuto1Click(s); });
-    handlers.Add("N3minuti1Click", [this](QObject* s) { N3minuti1Click(s); });
-    handlers.Add("N5minuti1Click", [this](QObject* s) { N5minuti1Click(s); });
-    handlers.Add("Quit1Click", [this](QObject* s) { Quit1Click(s); });
-    handlers.Add("Stats1Click", [this](QObject* s) { Stats1Click(s); });
-    tk::SetupForm(this, handlers);
+    tk::SetupForm(this);
     tk::SetDefaultButton(this, Mischia);
 }
 
