@@ -3,6 +3,7 @@
 
 #include "Unit2.h"
 
+#include "Board.h"
 #include "CopyRect.h"
 #include "Cursors.h"
 #include "DeviceScale.h"
@@ -50,26 +51,13 @@ void SetCursors(std::initializer_list<QWidget*> controls, tk::TCursor cursor) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
-    tk::HandlerTable handlers;
-    handlers.Add("NuovaClick", [this](QObject* s) { NuovaClick(s); });
-    handlers.Add("MischiaClick", [this](QObject* s) { MischiaClick(s); });
-    handlers.Add("Timer2Timer", [this](QObject* s) { Timer2Timer(s); });
-    handlers.Add("Timer1Timer", [this](QObject* s) { Timer1Timer(s); });
-    handlers.Add("ImageClick", [this](QObject* s) { ImageClick(s); });
-    handlers.AddMouseMove("ImageMouseMove", [this](QObject* s, Qt::KeyboardModifiers m, int x,
-                                                   int y) { ImageMouseMove(s, m, x, y); });
-    handlers.Add("N1minuto1Click", [this](QObject* s) { N1minuto1Click(s); });
-    handlers.Add("N3minuti1Click", [this](QObject* s) { N3minuti1Click(s); });
-    handlers.Add("N5minuti1Click", [this](QObject* s) { N5minuti1Click(s); });
-    handlers.Add("Quit1Click", [this](QObject* s) { Quit1Click(s); });
-    handlers.Add("Stats1Click", [this](QObject* s) { Stats1Click(s); });
-    tk::SetupForm(this, handlers);
+    tk::SetupForm(this);
     tk::SetDefaultButton(this, Mischia);
 }
 
 void TForm1::FormCreate(QObject*) {
     SeedRandom(ClockSeed());
-    PieceRect = TRect{0, 0, tassello->width(), tassello->height()};
+    game_.PieceRect = TRect{0, 0, tassello->width(), tassello->height()};
 }
 
 void TForm1::NuovaClick(QObject*) {
@@ -123,16 +111,16 @@ void TForm1::NuovaClick(QObject*) {
     if (!tk::EffectiveShowHint(AntIm)) {
         tk::SetShowHint(AntIm, true);
     }
-    ResetBoard();
+    game_.ResetBoard();
     Mischia->setEnabled(true);
 }
 
 QRect TForm1::DevicePiece() const {
-    return tk::DeviceRect(ToQRect(PieceRect), ratio_);
+    return tk::DeviceRect(ToQRect(game_.PieceRect), ratio_);
 }
 
 QRect TForm1::DeviceCell(Cell cell) const {
-    return tk::DeviceRect(ToQRect(CellRects[cell]), ratio_);
+    return tk::DeviceRect(ToQRect(game_.CellRects[cell]), ratio_);
 }
 
 void TForm1::SwapImagery(Cell a, Cell b) {
@@ -144,8 +132,9 @@ void TForm1::SwapImagery(Cell a, Cell b) {
 }
 
 void TForm1::MischiaClick(QObject*) {
-    ComputeCellRects(Image->width(), Image->height());
-    Scramble([] { return RandomBelow(GridSize); }, [this](Cell a, Cell b) { SwapImagery(a, b); });
+    game_.ComputeCellRects(Image->width(), Image->height());
+    game_.Scramble([] { return RandomBelow(GridSize); },
+                   [this](Cell a, Cell b) { SwapImagery(a, b); });
     Image->update();
     tassello->update();
 
@@ -153,10 +142,10 @@ void TForm1::MischiaClick(QObject*) {
     Label1->hide();
     tk::SetShowHint(AntTass, false);
     tk::SetShowHint(tassello, false);
-    PickPending = true;
+    game_.PickPending = true;
     SetCursors({perc, AntIm, tassello, AntTass}, tk::crNo);
     tk::SetCursor(Image, tk::crHandPoint);
-    Moves = 0;
+    game_.Moves = 0;
     perc->SetProgress(BarSteps);
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
@@ -171,37 +160,37 @@ void TForm1::ImageClick(QObject*) {
     if (!Grid5<TRect>::Contains(cell)) {
         return; // a release over the board always lies on a cell; never read outside them
     }
-    if (PickPending) {
+    if (game_.PickPending) {
         Label2->show();
         tk::SetShowHint(tassello, true);
         tassello->show();
         tk::CopyRect(tassello->Canvas(ratio_), DevicePiece(), boardSurface_, DeviceCell(cell));
         tassello->update();
-        PickedCol = cell.Col;
-        PickedRow = cell.Row;
+        game_.PickedCol = cell.Col;
+        game_.PickedRow = cell.Row;
     } else {
-        const Cell picked{PickedCol, PickedRow};
+        const Cell picked{game_.PickedCol, game_.PickedRow};
         tk::CopyRect(boardSurface_, DeviceCell(picked), boardSurface_, DeviceCell(cell));
         tk::CopyRect(boardSurface_, DeviceCell(cell), tassello->Canvas(ratio_), DevicePiece());
         Image->update();
-        SwapCells(picked, cell);
-        ++Moves;
+        game_.SwapCells(picked, cell);
+        ++game_.Moves;
         Label2->hide();
         tk::SetShowHint(tassello, false);
         tassello->hide();
         CheckWin();
     }
-    PickPending = !PickPending;
+    game_.PickPending = !game_.PickPending;
 }
 
 void TForm1::CheckWin() {
-    if (!IsSolved() || !Timer1->Enabled()) {
+    if (!game_.IsSolved() || !Timer1->Enabled()) {
         return;
     }
     Timer2->SetEnabled(false);
     // The limit timer keeps running while the box is open: a loss can still come first.
-    const std::int32_t seconds = ElapsedSeconds(perc->Progress());
-    tk::ShowInformation(QString::fromStdString(WinText(seconds, Moves)));
+    const std::int32_t seconds = game_.ElapsedSeconds(perc->Progress());
+    tk::ShowInformation(QString::fromStdString(WinText(seconds, game_.Moves)));
     Timer1->SetEnabled(false);
     SetCursors({perc, AntIm, tassello}, tk::crDefault);
     tassello->hide();
@@ -251,7 +240,7 @@ void TForm1::ChooseSpeed(QAction* item, int minutes) {
     Timer2->SetInterval(
         static_cast<int>(TickPeriod(static_cast<std::uint32_t>(Timer1->Interval()))));
     item->setChecked(true);
-    Minutes = minutes;
+    game_.Minutes = minutes;
 }
 
 void TForm1::N1minuto1Click(QObject*) {

@@ -1,7 +1,7 @@
 // The playing window: the board, the two buttons, the previews, the time bar and the menu.
 #pragma once
 
-#include "Board.h"
+#include "GameState.h"
 #include "ui_Unit1.h"
 
 #include <QImage>
@@ -13,19 +13,22 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    // Handlers, bound to their events by the window description.
-    void NuovaClick(QObject* Sender);
-    void MischiaClick(QObject* Sender);
-    void Timer2Timer(QObject* Sender);
-    void Timer1Timer(QObject* Sender);
-    void ImageClick(QObject* Sender);
-    void FormCreate(QObject* Sender);
-    void ImageMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
-    void N1minuto1Click(QObject* Sender);
-    void N3minuti1Click(QObject* Sender);
-    void N5minuti1Click(QObject* Sender);
-    void Quit1Click(QObject* Sender);
-    void Stats1Click(QObject* Sender);
+    // Handlers, bound to their events by name in the window description.
+    Q_INVOKABLE void NuovaClick(QObject* Sender);
+    Q_INVOKABLE void MischiaClick(QObject* Sender);
+    Q_INVOKABLE void Timer2Timer(QObject* Sender);
+    Q_INVOKABLE void Timer1Timer(QObject* Sender);
+    Q_INVOKABLE void ImageClick(QObject* Sender);
+    Q_INVOKABLE void FormCreate(QObject* Sender);
+    Q_INVOKABLE void ImageMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    Q_INVOKABLE void N1minuto1Click(QObject* Sender);
+    Q_INVOKABLE void N3minuti1Click(QObject* Sender);
+    Q_INVOKABLE void N5minuti1Click(QObject* Sender);
+    Q_INVOKABLE void Quit1Click(QObject* Sender);
+    Q_INVOKABLE void Stats1Click(QObject* Sender);
+
+    // The game being played; only the handlers change it.
+    const core::GameState& Game() const { return game_; }
 
     // What is drawn at the board's place: the scrambled imagery lives only here.
     const QImage& BoardSurface() const { return boardSurface_; }
@@ -37,6 +40,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     // PieceRect and a cell of CellRects on the picture surfaces, in device pixels.
     QRect DevicePiece() const;
     QRect DeviceCell(core::Cell cell) const;
+    core::GameState game_;
     QImage boardSurface_;
     // The device pixel ratio the loaded picture was rendered at. A window moved to a screen
     // of another density keeps it until the next Load Image: Qt scales the surfaces.

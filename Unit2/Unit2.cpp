@@ -3,22 +3,16 @@
 
 #include "Form.h"
 #include "TStringGrid.h"
-#include "ui_Unit2.h"
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TForm2>()) {
-    ui->setupUi(this);
-    Bevel1 = ui->Bevel1;
-    StringGrid1 = ui->StringGrid1;
-    // No event of this window is bound to a handler; the description's look still applies.
-    tk::SetupForm(this, tk::HandlerTable{});
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setupUi(this);
+    tk::SetupForm(this);
     // Closing the statistics window only hides it; the playing window decides when to quit.
     setAttribute(Qt::WA_QuitOnClose, false);
     StringGrid1->SetCellSource(&cells_);
 }
-
-TForm2::~TForm2() = default;
 
 void TForm2::FormCreate(QObject*) {
     try {

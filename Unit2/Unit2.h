@@ -4,42 +4,26 @@
 #include "ScoreCells.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
+#include "ui_Unit2.h"
 
 #include <QWidget>
 
-#include <memory>
-
-class QFrame;
-namespace tk {
-class TStringGrid;
-}
-namespace Ui {
-class TForm2;
-}
-
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public Ui::TForm2 {
     Q_OBJECT
 
   public:
     // Builds the window from its description, hidden; loading waits for FormCreate.
     explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
 
     const ScoreTable& Table() const { return table_; }
 
-    // The controls of the window description.
-    QFrame* Bevel1 = nullptr;
-    tk::TStringGrid* StringGrid1 = nullptr;
-
-  public slots:
     // Loads the score file into the grid, then writes the header texts. Throws tk::Exception;
     // the grid then shows what had been loaded before the error.
-    void FormCreate(QObject* Sender);
+    Q_INVOKABLE void FormCreate(QObject* Sender);
 
   private:
     void ShowTable();
 
-    std::unique_ptr<Ui::TForm2> ui;
     ScoreTable table_;
     ScoreCells cells_{table_};
 };

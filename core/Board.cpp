@@ -1,30 +1,9 @@
 // The board model: which piece lies in which cell, the cells' geometry, picking and the scramble.
 #include "Board.h"
 
-#include "TimeLimit.h"
-
 namespace core {
 
-Grid5<std::uint8_t> Board;
-Grid5<TRect> CellRects;
-bool PickPending = false;
-std::int32_t PickedCol = 0;
-std::int32_t PickedRow = 0;
-std::int32_t Moves = 0;
-TRect PieceRect;
-
-void ResetGameState() {
-    Board = {};
-    CellRects = {};
-    PickPending = false;
-    PickedCol = 0;
-    PickedRow = 0;
-    Moves = 0;
-    PieceRect = {};
-    Minutes = 1;
-}
-
-void ResetBoard() {
+void GameState::ResetBoard() {
     for (int c = 1; c <= GridSize; ++c) {
         for (int r = 1; r <= GridSize; ++r) {
             Board[c][r] = PieceNumber({c, r});
@@ -32,7 +11,7 @@ void ResetBoard() {
     }
 }
 
-void ComputeCellRects(std::int32_t width, std::int32_t height) {
+void GameState::ComputeCellRects(std::int32_t width, std::int32_t height) {
     const std::int32_t w = width / GridSize;
     const std::int32_t h = height / GridSize;
     for (int c = 1; c <= GridSize; ++c) {
@@ -52,13 +31,13 @@ Cell CellAt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t hei
     return {x / w + 1, y / h + 1};
 }
 
-void SwapCells(Cell a, Cell b) {
+void GameState::SwapCells(Cell a, Cell b) {
     const std::uint8_t t = Board[a];
     Board[a] = Board[b];
     Board[b] = t;
 }
 
-bool IsSolved() {
+bool GameState::IsSolved() const {
     std::uint8_t expected = 6;
     for (std::uint8_t piece : Board.Storage()) {
         if (piece != expected) {
@@ -69,7 +48,7 @@ bool IsSolved() {
     return true;
 }
 
-void Scramble(const DrawFn& draw, const SwapImageryFn& swapImagery) {
+void GameState::Scramble(const DrawFn& draw, const SwapImageryFn& swapImagery) {
     for (int pass = 0; pass < ScrambleSwaps; ++pass) {
         // The four draws are made in this fixed order so a draw sequence replays exactly.
         const int a = draw() + 1;

@@ -1,9 +1,9 @@
 // The time limit of a game, the time bar's arithmetic and the texts that end a game.
 #include "TimeLimit.h"
 
-namespace core {
+#include "GameState.h"
 
-std::int32_t Minutes = 1;
+namespace core {
 
 std::uint32_t LimitPeriod(std::int32_t minutes) {
     return static_cast<std::uint32_t>(minutes) * 60000u;
@@ -13,7 +13,7 @@ std::uint32_t TickPeriod(std::uint32_t limitPeriod) {
     return limitPeriod / BarSteps;
 }
 
-std::int32_t ElapsedSeconds(std::int32_t bar) {
+std::int32_t GameState::ElapsedSeconds(std::int32_t bar) const {
     return Minutes * (BarSteps - bar);
 }
 

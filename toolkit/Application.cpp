@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "Exception.h"
+#include "Form.h"
 #include "Hints.h"
 #include "MessageBox.h"
 
@@ -42,12 +43,13 @@ QString ApplicationTitle() {
     return TitleText();
 }
 
-void TApplication::Adopt(QWidget* form) {
+void TApplication::Created(QWidget* form) {
     if (!forms_.empty()) {
         // Only the main form's closing ends the program.
         form->setAttribute(Qt::WA_QuitOnClose, false);
     }
     forms_.push_back(form);
+    RunCreateHandler(form);
 }
 
 int TApplication::Run() {

@@ -23,10 +23,7 @@ class TApplication : public QApplication {
     template <typename Form> void CreateForm(Form*& reference) {
         auto* form = new Form();
         reference = form;
-        Adopt(form);
-        if constexpr (requires { form->FormCreate(form); }) {
-            Dispatch([form] { form->FormCreate(form); });
-        }
+        Created(form);
     }
     QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
 
@@ -37,7 +34,7 @@ class TApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
-    void Adopt(QWidget* form);
+    void Created(QWidget* form);
     std::vector<QWidget*> forms_;
 };
 

@@ -12,17 +12,16 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
+#include <optional>
+
 namespace tk {
 
 namespace {
-
-[[noreturn]] void MissingHandler(const QString& name) {
-    throw Exception(QStringLiteral("No handler named %1").arg(name));
-}
 
 void ApplyLook(QWidget* widget) {
     const QVariant color = widget->property("Color");
@@ -52,49 +51,85 @@ void ApplyLook(QWidget* widget) {
     }
 }
 
-void Bind(QObject* control, QWidget* form, const HandlerTable& handlers) {
-    const QVariant onClick = control->property("OnClick");
-    if (onClick.isValid()) {
-        const HandlerTable::Notify handler = handlers.NotifyHandler(onClick.toString());
+// The parameters of the two kinds of handler, as the meta-object spells them.
+constexpr const char* NotifyParameters = "QObject*";
+constexpr const char* MouseMoveParameters = "QObject*,Qt::KeyboardModifiers,int,int";
+
+[[noreturn]] void NoSuchEvent(const QObject* control, const char* event) {
+    throw Exception(
+        QStringLiteral("%1 has no event %2").arg(control->objectName(), QLatin1String(event)));
+}
+
+// The form's method that an event property names, or nothing when the property is absent.
+std::optional<QMetaMethod> FindHandler(QObject* form, const QObject* control, const char* event,
+                                       const char* parameters) {
+    const QVariant name = control->property(event);
+    if (!name.isValid()) {
+        return std::nullopt;
+    }
+    const QByteArray signature =
+        QMetaObject::normalizedSignature(name.toString().toUtf8() + '(' + parameters + ')');
+    const QMetaObject* meta = form->metaObject();
+    const int index = meta->indexOfMethod(signature.constData());
+    if (index < 0 || meta->method(index).methodType() == QMetaMethod::Signal) {
+        throw Exception(QStringLiteral("%1 of %2 names %3, but %4 has no handler %5")
+                            .arg(QLatin1String(event), control->objectName(), name.toString(),
+                                 QLatin1String(meta->className()), QLatin1String(signature)));
+    }
+    return meta->method(index);
+}
+
+void Invoke(const QMetaMethod& handler, QObject* form, QObject* sender) {
+    Dispatch([&] { handler.invoke(form, Qt::DirectConnection, Q_ARG(QObject*, sender)); });
+}
+
+void Bind(QObject* control, QWidget* form) {
+    if (const auto handler = FindHandler(form, control, "OnClick", NotifyParameters)) {
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             QObject::connect(button, &QAbstractButton::clicked, form,
-                             [handler, button] { Dispatch([&] { handler(button); }); });
+                             [handler = *handler, form, button] { Invoke(handler, form, button); });
         } else if (auto* action = qobject_cast<QAction*>(control)) {
-            QObject::connect(action, &QAction::triggered, form, [handler, action](bool checked) {
-                // A menu item's check mark changes only through its handler.
-                if (action->isCheckable()) {
-                    action->setChecked(!checked);
-                }
-                Dispatch([&] { handler(action); });
-            });
+            QObject::connect(action, &QAction::triggered, form,
+                             [handler = *handler, form, action](bool checked) {
+                                 // A menu item's check mark changes only through its handler.
+                                 if (action->isCheckable()) {
+                                     action->setChecked(!checked);
+                                 }
+                                 Invoke(handler, form, action);
+                             });
         } else if (auto* image = qobject_cast<TImage*>(control)) {
             QObject::connect(image, &TImage::Click, form,
-                             [handler, image] { Dispatch([&] { handler(image); }); });
+                             [handler = *handler, form, image] { Invoke(handler, form, image); });
         } else {
-            MissingHandler(onClick.toString());
+            NoSuchEvent(control, "OnClick");
         }
     }
-    const QVariant onTimer = control->property("OnTimer");
-    if (onTimer.isValid()) {
+    if (const auto handler = FindHandler(form, control, "OnTimer", NotifyParameters)) {
         auto* timer = qobject_cast<TTimer*>(control);
         if (!timer) {
-            MissingHandler(onTimer.toString());
+            NoSuchEvent(control, "OnTimer");
         }
-        const HandlerTable::Notify handler = handlers.NotifyHandler(onTimer.toString());
         QObject::connect(timer, &TTimer::Timer, form,
-                         [handler, timer] { Dispatch([&] { handler(timer); }); });
+                         [handler = *handler, form, timer] { Invoke(handler, form, timer); });
     }
-    const QVariant onMouseMove = control->property("OnMouseMove");
-    if (onMouseMove.isValid()) {
+    if (const auto handler = FindHandler(form, control, "OnMouseMove", MouseMoveParameters)) {
         auto* image = qobject_cast<TImage*>(control);
         if (!image) {
-            MissingHandler(onMouseMove.toString());
+            NoSuchEvent(control, "OnMouseMove");
         }
-        const HandlerTable::MouseMove handler = handlers.MouseMoveHandler(onMouseMove.toString());
-        QObject::connect(image, &TImage::MouseMove, form,
-                         [handler, image](Qt::KeyboardModifiers shift, int x, int y) {
-                             Dispatch([&] { handler(image, shift, x, y); });
-                         });
+        QObject::connect(
+            image, &TImage::MouseMove, form,
+            [handler = *handler, form, image](Qt::KeyboardModifiers shift, int x, int y) {
+                Dispatch([&] {
+                    handler.invoke(form, Qt::DirectConnection, Q_ARG(QObject*, image),
+                                   Q_ARG(Qt::KeyboardModifiers, shift), Q_ARG(int, x),
+                                   Q_ARG(int, y));
+                });
+            });
+    }
+    // Only a form is created; a control naming a creation handler would never run it.
+    if (control->property("OnCreate").isValid()) {
+        NoSuchEvent(control, "OnCreate");
     }
 }
 
@@ -157,33 +192,25 @@ void InstallFontSubstitutes() {
 
 } // namespace
 
-const HandlerTable::Notify& HandlerTable::NotifyHandler(const QString& name) const {
-    const auto it = notify_.find(name);
-    if (it == notify_.end()) {
-        MissingHandler(name);
-    }
-    return it->second;
-}
-
-const HandlerTable::MouseMove& HandlerTable::MouseMoveHandler(const QString& name) const {
-    const auto it = mouseMove_.find(name);
-    if (it == mouseMove_.end()) {
-        MissingHandler(name);
-    }
-    return it->second;
-}
-
-void SetupForm(QWidget* form, const HandlerTable& handlers) {
+void SetupForm(QWidget* form) {
     InstallFontSubstitutes();
     ApplyLook(form);
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         ApplyLook(widget);
     }
+    // Every binding is checked now, the creation handler's too, so a fault shows at start-up.
+    FindHandler(form, form, "OnCreate", NotifyParameters);
     for (QObject* control : form->findChildren<QObject*>()) {
-        Bind(control, form, handlers);
+        Bind(control, form);
     }
     ApplyClassicMenus(form);
     ApplyWindowSettings(form);
+}
+
+void RunCreateHandler(QWidget* form) {
+    if (const auto handler = FindHandler(form, form, "OnCreate", NotifyParameters)) {
+        Invoke(*handler, form, form);
+    }
 }
 
 void SetDefaultButton(QWidget* form, QPushButton* button) {

@@ -14,24 +14,27 @@ class TestBoard : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { ResetGameState(); }
-
     void startValues() {
-        QCOMPARE(PickPending, false);
-        QCOMPARE(Moves, 0);
-        for (auto piece : Board.Storage())
+        const GameState g;
+        QCOMPARE(g.PickPending, false);
+        QCOMPARE(g.Moves, 0);
+        QCOMPARE(g.Minutes, 1);
+        QCOMPARE(g.PieceRect, TRect{});
+        QCOMPARE(g.CellRects[5][5], TRect{});
+        for (auto piece : g.Board.Storage())
             QCOMPARE(piece, std::uint8_t{0});
-        QVERIFY(!IsSolved());
+        QVERIFY(!g.IsSolved());
     }
 
     void resetBoardIsSolvedInStorageOrder() {
-        ResetBoard();
-        QVERIFY(IsSolved());
+        GameState g;
+        g.ResetBoard();
+        QVERIFY(g.IsSolved());
         std::uint8_t expected = 6;
-        for (auto piece : Board.Storage())
+        for (auto piece : g.Board.Storage())
             QCOMPARE(piece, expected++);
-        QCOMPARE(Board[2][3], std::uint8_t{13});
-        QCOMPARE((Board[Cell{5, 1}]), std::uint8_t{26});
+        QCOMPARE(g.Board[2][3], std::uint8_t{13});
+        QCOMPARE((g.Board[Cell{5, 1}]), std::uint8_t{26});
     }
 
     void cellAt_data() {
@@ -60,58 +63,62 @@ class TestBoard : public QObject {
     }
 
     void cellRects() {
-        ComputeCellRects(400, 300);
-        QCOMPARE(CellRects[1][1], (TRect{0, 0, 80, 60}));
-        QCOMPARE(CellRects[5][5], (TRect{320, 240, 400, 300}));
-        QCOMPARE(CellRects[2][4], (TRect{80, 180, 160, 240}));
+        GameState g;
+        g.ComputeCellRects(400, 300);
+        QCOMPARE(g.CellRects[1][1], (TRect{0, 0, 80, 60}));
+        QCOMPARE(g.CellRects[5][5], (TRect{320, 240, 400, 300}));
+        QCOMPARE(g.CellRects[2][4], (TRect{80, 180, 160, 240}));
         // Every board pixel lies in exactly one cell and the cell found by CellAt is its own.
         for (int c = 1; c <= 5; ++c)
             for (int r = 1; r <= 5; ++r) {
-                const TRect& rc = CellRects[c][r];
+                const TRect& rc = g.CellRects[c][r];
                 QCOMPARE(rc.Width(), 80);
                 QCOMPARE(rc.Height(), 60);
                 QCOMPARE(CellAt(rc.Left, rc.Top, 400, 300), (Cell{c, r}));
                 QCOMPARE(CellAt(rc.Right - 1, rc.Bottom - 1, 400, 300), (Cell{c, r}));
             }
         // A size that is not a multiple of five leaves a strip at the right and bottom.
-        ComputeCellRects(403, 304);
-        QCOMPARE(CellRects[5][5], (TRect{320, 240, 400, 300}));
+        g.ComputeCellRects(403, 304);
+        QCOMPARE(g.CellRects[5][5], (TRect{320, 240, 400, 300}));
     }
 
     void swapCells() {
-        ResetBoard();
-        SwapCells({1, 1}, {5, 5});
-        QCOMPARE(Board[1][1], std::uint8_t{30});
-        QCOMPARE(Board[5][5], std::uint8_t{6});
-        QVERIFY(!IsSolved());
-        SwapCells({5, 5}, {1, 1});
-        QVERIFY(IsSolved());
-        SwapCells({3, 2}, {3, 2});
-        QVERIFY(IsSolved());
+        GameState g;
+        g.ResetBoard();
+        g.SwapCells({1, 1}, {5, 5});
+        QCOMPARE(g.Board[1][1], std::uint8_t{30});
+        QCOMPARE(g.Board[5][5], std::uint8_t{6});
+        QVERIFY(!g.IsSolved());
+        g.SwapCells({5, 5}, {1, 1});
+        QVERIFY(g.IsSolved());
+        g.SwapCells({3, 2}, {3, 2});
+        QVERIFY(g.IsSolved());
     }
 
     void solvedTestLooksAtEveryEntry() {
+        GameState g;
         for (int i = 0; i < 25; ++i) {
-            ResetBoard();
-            Board.Storage()[i] = 0;
-            QVERIFY2(!IsSolved(), qPrintable(QString("entry %1").arg(i)));
+            g.ResetBoard();
+            g.Board.Storage()[i] = 0;
+            QVERIFY2(!g.IsSolved(), qPrintable(QString("entry %1").arg(i)));
         }
     }
 
     void scrambleReplaysFromDrawSequence() {
+        GameState g;
         // A fixed, irregular sequence of draws: 100 passes take 400 of them.
         std::vector<int> draws;
         for (int i = 0; i < 400; ++i)
             draws.push_back((i * 7 + i / 3) % 5);
 
         auto run = [&](std::vector<std::pair<Cell, Cell>>& calls) {
-            ResetBoard();
+            g.ResetBoard();
             std::size_t next = 0;
-            Scramble([&] { return draws.at(next++); },
-                     [&](Cell a, Cell b) {
-                         // The imagery is exchanged before Board: Board still holds the old pair.
-                         calls.emplace_back(a, b);
-                     });
+            g.Scramble([&] { return draws.at(next++); },
+                       [&](Cell a, Cell b) {
+                           // The imagery is exchanged before Board: Board still holds the old pair.
+                           calls.emplace_back(a, b);
+                       });
             QCOMPARE(next, std::size_t{400});
         };
         std::vector<std::pair<Cell, Cell>> calls;
@@ -124,11 +131,11 @@ class TestBoard : public QObject {
             QCOMPARE(calls[pass].second, b);
         }
         // Replaying the recorded swaps on a solved board gives the same arrangement.
-        const auto scrambled = Board.Storage();
-        ResetBoard();
+        const auto scrambled = g.Board.Storage();
+        g.ResetBoard();
         for (auto [a, b] : calls)
-            SwapCells(a, b);
-        QVERIFY(Board.Storage() == scrambled);
+            g.SwapCells(a, b);
+        QVERIFY(g.Board.Storage() == scrambled);
         // Every piece is still there exactly once.
         std::vector<int> seen(31, 0);
         for (auto piece : scrambled)
@@ -138,11 +145,12 @@ class TestBoard : public QObject {
     }
 
     void scrambleOfEqualPairsStaysSolved() {
-        ResetBoard();
+        GameState g;
+        g.ResetBoard();
         // Each pass draws (x, y, x, y): cell A is cell B every time.
         int n = 0;
         int swaps = 0;
-        Scramble(
+        g.Scramble(
             [&] {
                 const int pass = n / 4;
                 const int v = (n % 2 == 0) ? pass % 5 : (pass * 3) % 5;
@@ -154,15 +162,17 @@ class TestBoard : public QObject {
                 ++swaps;
             });
         QCOMPARE(swaps, 100);
-        QVERIFY(IsSolved());
+        QVERIFY(g.IsSolved());
     }
 
     void imageryIsSwappedBeforeBoard() {
-        ResetBoard();
+        GameState g;
+        g.ResetBoard();
         std::vector<std::uint8_t> seenAtA;
         int n = 0;
         const int seq[] = {0, 0, 4, 4};
-        Scramble([&] { return seq[n++ % 4]; }, [&](Cell a, Cell) { seenAtA.push_back(Board[a]); });
+        g.Scramble([&] { return seq[n++ % 4]; },
+                   [&](Cell a, Cell) { seenAtA.push_back(g.Board[a]); });
         // Pass 1 sees the solved board at (1,1); pass 2 sees it after one exchange.
         QCOMPARE(seenAtA[0], std::uint8_t{6});
         QCOMPARE(seenAtA[1], std::uint8_t{30});

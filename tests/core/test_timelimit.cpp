@@ -1,5 +1,5 @@
 // The time limit's arithmetic and the texts that end a game.
-#include "Board.h"
+#include "GameState.h"
 #include "TimeLimit.h"
 
 #include <QTest>
@@ -10,8 +10,6 @@ class TestTimeLimit : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { ResetGameState(); }
-
     void periods_data() {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<uint>("limit");
@@ -43,11 +41,10 @@ class TestTimeLimit : public QObject {
         QFETCH(int, minutes);
         QFETCH(int, bar);
         QFETCH(int, seconds);
-        Minutes = minutes;
-        QCOMPARE(ElapsedSeconds(bar), seconds);
+        GameState g;
+        g.Minutes = minutes;
+        QCOMPARE(g.ElapsedSeconds(bar), seconds);
     }
-
-    void startsWithOneMinute() { QCOMPARE(Minutes, 1); }
 
     void texts_data() {
         QTest::addColumn<int>("seconds");

@@ -86,7 +86,7 @@ class TestHiDpi : public QObject {
         }
 
         form->MischiaClick(form->Mischia);
-        QVERIFY(!core::IsSolved());
+        QVERIFY(!form->Game().IsSolved());
         QVERIFY(Differing(BoardOnScreen(form), expected) > 0);
         // A piece picked and put back where it was, with the pointer over another.
         f.ClickCell({2, 3});
@@ -94,7 +94,7 @@ class TestHiDpi : public QObject {
         SaveShot(form, QStringLiteral("playing"));
         f.ClickCell({2, 3});
         f.SolveByClicks();
-        QVERIFY(core::IsSolved());
+        QVERIFY(form->Game().IsSolved());
         QCOMPARE(f.boxes.size(), std::size_t(1));
         QVERIFY(f.boxes.front().text.startsWith(QStringLiteral("You have won in: ")));
         shown = BoardOnScreen(form);

@@ -3,14 +3,12 @@
 
 #include "Board.h"
 #include "OpenPictureDialog.h"
-#include "TimeLimit.h"
 #include "Timer.h"
 
 #include <QPainter>
 #include <QTest>
 
 WindowFixture::WindowFixture() {
-    core::ResetGameState();
     previous_ = tk::SetMessagePresenter([this](const tk::MessageBoxRequest& request) {
         boxes.push_back(request);
         if (whileOpen) {
@@ -55,22 +53,26 @@ void WindowFixture::Fire(tk::TTimer* timer) {
 }
 
 void WindowFixture::ClickCell(core::Cell cell) {
-    const core::TRect& r = core::CellRects[cell];
+    // The cells of the board as it is now, whether or not a game has computed CellRects yet.
+    core::GameState geometry;
+    geometry.ComputeCellRects(form->Image->width(), form->Image->height());
+    const core::TRect& r = geometry.CellRects[cell];
     QTest::mouseClick(form->Image, Qt::LeftButton, {},
                       QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
 }
 
 int WindowFixture::SolveByClicks() {
+    const core::GameState& game = form->Game();
     int swaps = 0;
     for (int c = 1; c <= 5; ++c) {
         for (int r = 1; r <= 5; ++r) {
             const std::uint8_t wanted = core::PieceNumber({c, r});
-            if (core::Board[c][r] == wanted) {
+            if (game.Board[c][r] == wanted) {
                 continue;
             }
             core::Cell from;
             for (int i = 0; i < 25; ++i) {
-                if (core::Board.Storage()[i] == wanted) {
+                if (game.Board.Storage()[i] == wanted) {
                     from = {i / 5 + 1, i % 5 + 1};
                 }
             }

@@ -21,16 +21,17 @@ Cell HomeOf(std::uint8_t piece) {
     return {col, piece - col * 5};
 }
 
-QRect Rect(Cell c) {
-    const TRect& r = CellRects[c];
+QRect Rect(const GameState& game, Cell c) {
+    const TRect& r = game.CellRects[c];
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
 // Every cell of the surface shows the original imagery of the piece Board says lies there.
-bool SurfaceMatchesBoard(const QImage& surface, const QImage& original) {
+bool SurfaceMatchesBoard(const GameState& game, const QImage& surface, const QImage& original) {
     for (int c = 1; c <= 5; ++c)
         for (int r = 1; r <= 5; ++r)
-            if (surface.copy(Rect({c, r})) != original.copy(Rect(HomeOf(Board[c][r]))))
+            if (surface.copy(Rect(game, {c, r})) !=
+                original.copy(Rect(game, HomeOf(game.Board[c][r]))))
                 return false;
     return true;
 }
@@ -52,11 +53,12 @@ class TestGame : public QObject {
     void loadShowsPictureAndEnablesStart() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         QCOMPARE(f.dialogRuns, 1);
         QVERIFY(f.boxes.empty());
         QVERIFY(form->Mischia->isEnabled());
-        QVERIFY(IsSolved());
+        QVERIFY(game.IsSolved());
         QVERIFY(form->Image->HasPicture());
         QCOMPARE(form->AntIm->Picture().size(), QSize(160, 100));
         QCOMPARE(form->BoardSurface().size(), QSize(400, 300));
@@ -71,15 +73,16 @@ class TestGame : public QObject {
     void startScramblesImageryAndBoardTogether() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
         SeedRandom(7);
         form->MischiaClick(form->Mischia);
-        QVERIFY(!IsSolved());
-        QVERIFY(SurfaceMatchesBoard(form->BoardSurface(), original));
-        QCOMPARE(CellRects[5][5], (TRect{320, 240, 400, 300}));
-        QVERIFY(PickPending);
-        QCOMPARE(Moves, 0);
+        QVERIFY(!game.IsSolved());
+        QVERIFY(SurfaceMatchesBoard(game, form->BoardSurface(), original));
+        QCOMPARE(game.CellRects[5][5], (TRect{320, 240, 400, 300}));
+        QVERIFY(game.PickPending);
+        QCOMPARE(game.Moves, 0);
         QCOMPARE(form->perc->Progress(), 60);
         QVERIFY(form->Timer1->Enabled());
         QVERIFY(form->Timer2->Enabled());
@@ -89,51 +92,55 @@ class TestGame : public QObject {
         QVERIFY(!tk::EffectiveShowHint(form->tassello));
 
         // The same seed replays the same scramble from the solved picture.
-        const auto first = Board.Storage();
+        const auto first = game.Board.Storage();
         f.Load(f.MakePicture("p.bmp"));
         SeedRandom(7);
         form->MischiaClick(form->Mischia);
-        QVERIFY(Board.Storage() == first);
+        QVERIFY(game.Board.Storage() == first);
     }
 
     void startTwiceScramblesTheScrambledBoard() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
         SeedRandom(11);
         form->MischiaClick(form->Mischia);
         SeedRandom(12);
         form->MischiaClick(form->Mischia);
-        const auto twice = Board.Storage();
-        QVERIFY(SurfaceMatchesBoard(form->BoardSurface(), original));
+        const auto twice = game.Board.Storage();
+        QVERIFY(SurfaceMatchesBoard(game, form->BoardSurface(), original));
 
-        ResetBoard();
+        // A state of its own replays the two scrambles on the model alone.
+        GameState replay;
+        replay.ResetBoard();
         for (std::uint32_t seed : {11u, 12u}) {
             SeedRandom(seed);
-            Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
+            replay.Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
         }
-        QVERIFY(Board.Storage() == twice);
+        QVERIFY(replay.Board.Storage() == twice);
     }
 
     void startDuringGameKeepsTheLimitAndDropsThePick() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         f.ClickCell({1, 1});
-        QVERIFY(!PickPending);
+        QVERIFY(!game.PickPending);
         QVERIFY(form->Label2->isVisible());
         form->Timer2Timer(form->Timer2);
         QCOMPARE(form->perc->Progress(), 59);
         f.ClickCell({2, 2});
-        QCOMPARE(Moves, 1);
+        QCOMPARE(game.Moves, 1);
         QTest::qWait(150);
         f.ClickCell({3, 3});
         form->MischiaClick(form->Mischia);
-        QVERIFY(PickPending);
-        QCOMPARE(Moves, 0);
+        QVERIFY(game.PickPending);
+        QCOMPARE(game.Moves, 0);
         QCOMPARE(form->perc->Progress(), 60);
         QVERIFY(!form->Label2->isVisible());
         // Enabling running timers leaves their countdowns alone.
@@ -157,11 +164,12 @@ class TestGame : public QObject {
         QFETCH(QString, text);
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
         const QImage thumbnail = form->AntIm->Picture().copy();
-        const auto board = Board.Storage();
+        const auto board = game.Board.Storage();
 
         const QString path = QFileInfo(f.MakePicture("x.bmp")).absolutePath() + "/" + name;
         if (!bytes.isEmpty()) {
@@ -183,7 +191,7 @@ class TestGame : public QObject {
         QCOMPARE(form->perc->Progress(), 0);
         QCOMPARE(form->BoardSurface(), surface);
         QCOMPARE(form->AntIm->Picture(), thumbnail);
-        QVERIFY(Board.Storage() == board);
+        QVERIFY(game.Board.Storage() == board);
         QVERIFY(form->Mischia->isEnabled());
         ExpectCursors(form, tk::crNo, tk::crHandPoint);
     }
@@ -191,6 +199,7 @@ class TestGame : public QObject {
     void cancelledDialogEndsTheGame() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
@@ -204,12 +213,13 @@ class TestGame : public QObject {
         f.ClickCell({1, 1});
         f.ClickCell({2, 1});
         QCOMPARE(form->BoardSurface(), surface);
-        QCOMPARE(Moves, 0);
+        QCOMPARE(game.Moves, 0);
     }
 
     void winFromAKnownScramble() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
@@ -231,58 +241,59 @@ class TestGame : public QObject {
         QCOMPARE(f.boxes[0].caption, QString("Information"));
         QCOMPARE(f.boxes[0].text.toLatin1(), "You have won in: 15 seconds \rTotal of: " +
                                                  QByteArray::number(swaps) + " MOVEMENTS ");
-        QCOMPARE(Moves, swaps);
+        QCOMPARE(game.Moves, swaps);
         QCOMPARE(form->BoardSurface(), original); // pixel for pixel
         QVERIFY(!form->Timer1->Enabled());
         QCOMPARE(form->perc->Progress(), 60);
         QVERIFY(!form->tassello->isVisible());
         QVERIFY(!form->Label2->isVisible());
-        QVERIFY(PickPending);
+        QVERIFY(game.PickPending);
         ExpectCursors(form, tk::crDefault, tk::crDefault);
         // Clicks after the win change nothing.
         f.ClickCell({1, 1});
         f.ClickCell({5, 5});
-        QVERIFY(IsSolved());
+        QVERIFY(game.IsSolved());
         QCOMPARE(f.boxes.size(), std::size_t{1});
     }
 
     void secondClickOnThePickedCellCountsAMove() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
-        const auto board = Board.Storage();
+        const auto board = game.Board.Storage();
         f.ClickCell({3, 4});
-        QCOMPARE(PickedCol, 3);
-        QCOMPARE(PickedRow, 4);
+        QCOMPARE(game.PickedCol, 3);
+        QCOMPARE(game.PickedRow, 4);
         QVERIFY(form->tassello->isVisible());
         QVERIFY(tk::EffectiveShowHint(form->tassello));
         QCOMPARE(form->tassello->Picture().pixel(0, 0),
-                 surface.pixel(CellRects[3][4].Left, CellRects[3][4].Top));
+                 surface.pixel(game.CellRects[3][4].Left, game.CellRects[3][4].Top));
         // Two quick presses are one click: the piece stays picked.
-        const TRect& r = CellRects[3][4];
+        const TRect& r = game.CellRects[3][4];
         const QPoint at(r.Left + 5, r.Top + 5);
         QTest::mouseClick(form->Image, Qt::LeftButton, {}, at);
         QTest::mouseDClick(form->Image, Qt::LeftButton, {}, at);
         QTest::mouseRelease(form->Image, Qt::LeftButton, {}, at);
-        QCOMPARE(Moves, 1);
-        QVERIFY(PickPending);
-        QVERIFY(Board.Storage() == board);
+        QCOMPARE(game.Moves, 1);
+        QVERIFY(game.PickPending);
+        QVERIFY(game.Board.Storage() == board);
         QCOMPARE(form->BoardSurface(), surface);
         QVERIFY(!form->tassello->isVisible());
     }
 
     void clicksBeforeTheFirstStartAreIgnored() {
         WindowFixture f;
+        const GameState& game = f.form->Game();
         f.Load(f.MakePicture("p.bmp"));
         const QImage surface = f.form->BoardSurface().copy();
-        ComputeCellRects(400, 300);
         f.ClickCell({1, 1});
         f.ClickCell({2, 2});
         QCOMPARE(f.form->BoardSurface(), surface);
-        QCOMPARE(Moves, 0);
+        QCOMPARE(game.Moves, 0);
         QVERIFY(f.form->Label2->isHidden());
     }
 
@@ -295,7 +306,8 @@ class TestGame : public QObject {
         QVERIFY(form->Label1->isHidden()); // no game yet
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
-        form->ImageMouseMove(form->Image, {}, 250, 130);
+        // A real pointer move, through the description's binding of OnMouseMove.
+        QTest::mouseMove(form->Image, QPoint(250, 130));
         QVERIFY(form->Label1->isVisible());
         QVERIFY(tk::EffectiveShowHint(form->AntTass));
         QCOMPARE(form->AntTass->Picture().size(), QSize(96, 72));
@@ -317,12 +329,13 @@ class TestGame : public QObject {
     void lossThenStartAgainFromTheScrambledBoard() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
         form->MischiaClick(form->Mischia);
         f.ClickCell({2, 3});
-        const auto board = Board.Storage();
+        const auto board = game.Board.Storage();
         WindowFixture::Fire(form->Timer1);
         QCOMPARE(f.Texts(), QStringList{"You've Lost!"});
         QCOMPARE(f.boxes[0].caption, QString("Information"));
@@ -330,20 +343,21 @@ class TestGame : public QObject {
         QVERIFY(!form->Timer2->Enabled());
         QCOMPARE(form->perc->Progress(), 0);
         ExpectCursors(form, tk::crDefault, tk::crDefault);
-        QVERIFY(Board.Storage() == board);
-        QVERIFY(!PickPending);
+        QVERIFY(game.Board.Storage() == board);
+        QVERIFY(!game.PickPending);
         QVERIFY(form->Label2->isVisible()); // the picked piece stays shown
         f.ClickCell({4, 4});
-        QVERIFY(Board.Storage() == board);
+        QVERIFY(game.Board.Storage() == board);
 
         SeedRandom(99);
         form->MischiaClick(form->Mischia);
-        const auto again = Board.Storage();
-        Board.Storage() = board;
+        const auto again = game.Board.Storage();
+        GameState replay;
+        replay.Board.Storage() = board;
         SeedRandom(99);
-        Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
-        QVERIFY(Board.Storage() == again);
-        QVERIFY(SurfaceMatchesBoard(form->BoardSurface(), original));
+        replay.Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
+        QVERIFY(replay.Board.Storage() == again);
+        QVERIFY(SurfaceMatchesBoard(game, form->BoardSurface(), original));
     }
 
     void limitExpiringWhileTheWinBoxIsOpen() {
@@ -369,17 +383,18 @@ class TestGame : public QObject {
     void speedIsRefusedDuringAGame() {
         WindowFixture f;
         TForm1* form = f.form;
+        const GameState& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         form->N5minuti1->trigger();
         QVERIFY(form->N1minuto1->isChecked());
         QVERIFY(!form->N5minuti1->isChecked());
-        QCOMPARE(Minutes, 1);
+        QCOMPARE(game.Minutes, 1);
         QCOMPARE(form->Timer1->Interval(), 60000);
         QCOMPARE(form->Timer2->Interval(), 1000);
         WindowFixture::Fire(form->Timer1);
         form->N5minuti1->trigger();
-        QCOMPARE(Minutes, 5);
+        QCOMPARE(game.Minutes, 5);
         form->MischiaClick(form->Mischia);
         QVERIFY(form->Timer1->RemainingTime() > 200000);
         QVERIFY(form->Timer2->RemainingTime() > 4000);

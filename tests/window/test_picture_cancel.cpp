@@ -88,7 +88,7 @@ class TestPictureCancel : public QObject {
         QCOMPARE(form->perc->Progress(), 0);
         QCOMPARE(form->BoardSurface(), surface);
         QCOMPARE(form->AntIm->Picture(), thumbnail);
-        QCOMPARE(core::Moves, 0);
+        QCOMPARE(form->Game().Moves, 0);
     }
 };
 

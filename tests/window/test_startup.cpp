@@ -44,6 +44,8 @@ class TestStartup : public QObject {
         QCOMPARE(seen[0].caption, QString("Corvantel - Tessaroll"));
         QVERIFY(!seen[0].playingWindowShown);
         QCOMPARE(app->MainForm(), Form1);
+        // Both creation handlers ran: the playing window's set the piece rectangle.
+        QCOMPARE(Form1->Game().PieceRect, (core::TRect{0, 0, 96, 72}));
         QVERIFY(!Form2->isVisible());
         QCOMPARE(Form2->StringGrid1->ColCount(), qint64(5));
         QCOMPARE(Form2->StringGrid1->RowCount(), qint64(2));

@@ -1,4 +1,4 @@
-// For the start-up benchmark only: ends the program once its main window has been painted.
+// Ends the program once its main window has been painted.
 #pragma once
 
 #include <QCoreApplication>

@@ -1,0 +1,11 @@
+// The game's own start-up, ending once the playing window has been painted.
+#include "QuitAfterFirstPaint.h"
+#include "Startup.h"
+#include "Unit1.h"
+
+int main(int, char** argv) {
+    int qtArgc = 1;
+    const auto application = app::StartUp(qtArgc, argv);
+    Form1->installEventFilter(new QuitAfterFirstPaint(Form1));
+    return application->Run();
+}
