@@ -3,9 +3,6 @@
 
 #include <QStringDecoder>
 
-#include <cstdint>
-#include <cstring>
-
 namespace {
 
 // 0x80 to 0x9F of Windows-1252; the five unassigned bytes keep their C1 code points, as
@@ -27,67 +24,13 @@ QString FromWindows1252(std::string_view bytes) {
 
 } // namespace
 
-bool IsUtf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p != end) {
-        // Text is mostly ASCII: eight bytes at a time while no high bit is set.
-        while (end - p >= 8) {
-            std::uint64_t block;
-            std::memcpy(&block, p, sizeof block);
-            if (block & 0x8080808080808080u) {
-                break;
-            }
-            p += 8;
-        }
-        if (p == end) {
-            break;
-        }
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            ++p;
-            continue;
-        }
-        // The first continuation byte's range depends on the lead; the others are 80 to BF.
-        int trail;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            trail = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            trail = 2;
-            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            trail = 3;
-            low = lead == 0xF0 ? 0x90 : 0x80;  // no overlong forms
-            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
-        } else {
-            return false;
-        }
-        if (end - p <= trail || p[1] < low || p[1] > high) {
-            return false;
-        }
-        for (int i = 2; i <= trail; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        p += trail + 1;
-    }
-    return true;
-}
-
-QString DecodeCellText(std::string_view bytes, bool utf8) {
-    if (!utf8) {
+QString DecodeCellText(std::string_view bytes) {
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    if (!view.isValidUtf8()) {
         return FromWindows1252(bytes);
     }
     // A byte-order mark inside a cell is text like any other, so it is kept.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                        QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-}
-
-QString DecodeCellText(std::string_view bytes) {
-    return DecodeCellText(bytes, IsUtf8(bytes));
+    return decoder.decode(view);
 }
