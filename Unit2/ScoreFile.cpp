@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{64} << 10;
 // The old platform's text reader took Ctrl-Z as the end of the file.
 constexpr char kEndOfFileMark = 26;
 
@@ -45,76 +46,62 @@ constexpr char kEndOfFileMark = 26;
     }
 }
 
-// A device or a FIFO could feed bytes for ever: only a regular file is read.
+// A device or a FIFO could feed bytes for ever, or block: only a regular file is read.
 [[noreturn]] void ThrowNotRegular(const QString& path) {
     throw tk::Exception(QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
 }
 
-class OpenFile {
-  public:
-    OpenFile(const QByteArray& name, const QString& path) {
-        // Non-blocking so that a FIFO put there after the check cannot stall start-up.
-        fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd_ < 0) {
-            ThrowOpenError(errno);
-        }
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0) {
-            ThrowIoError(errno);
-        }
-        if (!S_ISREG(info.st_mode)) {
-            ThrowNotRegular(path);
-        }
-        // Others may read while we do, but a writer that takes the lock must wait.
-        if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
-            ThrowIoError(errno);
+// A count as the file spells it: an optional sign, then decimal digits or a hexadecimal
+// prefix ($, x, X, 0x, 0X) and at most 8 significant hex digits, a 32-bit pattern.
+std::optional<qint32> ParseCount(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    for (const std::string_view prefix : {"$", "x", "X", "0x", "0X"}) {
+        if (text.substr(0, prefix.size()) == prefix) {
+            base = 16;
+            text.remove_prefix(prefix.size());
+            break;
         }
     }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+    quint64 value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || stop != end || error != std::errc() || text[0] == '-' ||
+        value > (base == 16 ? 0xFFFFFFFFu
+                 : negative ? 0x80000000u
+                            : 0x7FFFFFFFu)) {
+        return std::nullopt;
     }
-    int Fd() const { return fd_; }
-    void Close() {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && errno != EINTR) {
-            ThrowIoError(errno);
-        }
-    }
-
-  private:
-    int fd_ = -1;
-};
+    // A sign negates the pattern with wrap-around.
+    return static_cast<qint32>(static_cast<quint32>(negative ? 0u - value : value));
+}
 
 // The file through a buffer: the bytes in hand are [p, end).
 class Input {
   public:
-    explicit Input(int fd) : fd_(fd), buffer_(kBufferBytes) {}
+    explicit Input(int fd) : fd_(fd), buffer_(std::size_t{64} << 10) {}
 
     const char* p = nullptr;
     const char* end = nullptr;
 
     // Brings in the next bytes once those in hand are consumed; false at the end of the file.
     bool More() {
-        if (atEnd_) {
-            return false;
-        }
-        ssize_t n;
-        do {
-            n = ::read(fd_, buffer_.data(), buffer_.size());
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            ThrowIoError(errno);
+        ssize_t n = 0;
+        while (!atEnd_ && (n = ::read(fd_, buffer_.data(), buffer_.size())) < 0) {
+            if (errno != EINTR) {
+                ThrowIoError(errno);
+            }
         }
         p = buffer_.data();
-        end = p + n;
-        if (const void* mark = std::memchr(p, kEndOfFileMark, std::size_t(n))) {
+        end = p + std::max<ssize_t>(n, 0);
+        if (const void* mark = std::memchr(p, kEndOfFileMark, std::size_t(end - p))) {
             end = static_cast<const char*>(mark);
+            atEnd_ = true;
         }
-        atEnd_ = n == 0 || end != p + n;
+        atEnd_ = atEnd_ || n <= 0;
         return p != end;
     }
 
@@ -124,43 +111,22 @@ class Input {
     bool atEnd_ = false;
 };
 
-// Skips bytes of 32 or less across lines, then reads a run of at most 32 others as a count.
-// Empty when malformed; 0 at the end of the file.
-std::optional<qint32> ReadInteger(Input& in) {
+// Skips bytes of 32 or less across lines, reads a run of at most 32 others as a count, and
+// skips the rest of its line. Empty when malformed; 0 at the end of the file.
+std::optional<qint32> ReadCount(Input& in) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while ((in.p = std::find_if_not(in.p, in.end, blank)) == in.end) {
-        if (!in.More()) {
-            return 0;
-        }
-    }
     char token[32];
     std::size_t length = 0;
-    do {
-        while (in.p != in.end && length < sizeof token && !blank(*in.p)) {
-            token[length++] = *in.p++;
-        }
-    } while (in.p == in.end && length < sizeof token && in.More());
-    return ParseScoreCount(std::string_view(token, length));
-}
-
-// Consumes bytes up to and including the next LF.
-void SkipLine(Input& in) {
-    for (;;) {
-        if (const void* lf = std::memchr(in.p, '\n', std::size_t(in.end - in.p))) {
-            in.p = static_cast<const char*>(lf) + 1;
-            return;
-        }
-        in.p = in.end;
-        if (!in.More()) {
-            return;
-        }
+    while ((in.p = std::find_if_not(in.p, in.end, blank)) == in.end && in.More()) {
     }
-}
-
-std::optional<qint32> ReadCount(Input& in) {
-    const std::optional<qint32> value = ReadInteger(in);
-    SkipLine(in);
-    return value;
+    while (length < sizeof token && (in.p != in.end || in.More()) && !blank(*in.p)) {
+        token[length++] = *in.p++;
+    }
+    const void* lf = nullptr;
+    while (!(lf = std::memchr(in.p, '\n', std::size_t(in.end - in.p))) && in.More()) {
+    }
+    in.p = lf ? static_cast<const char*>(lf) + 1 : in.end;
+    return length == 0 ? 0 : ParseCount(std::string_view(token, length));
 }
 
 // Pushes the rest of the line, CRs dropped, into the store and consumes its LF. False when the
@@ -168,34 +134,27 @@ std::optional<qint32> ReadCount(Input& in) {
 // is refused as soon as a kept one would be.
 bool ReadCell(Input& in, CellStore& store) {
     std::size_t scanned = 0;
-    for (;;) {
+    do {
         for (; in.p != in.end; ++in.p) {
-            const char c = *in.p;
-            if (c == '\n') {
+            if (*in.p == '\n') {
                 ++in.p;
                 return true;
             }
             if (++scanned > store.Ceiling()) {
                 store.GiveUp();
             }
-            if (c != '\r') {
-                store.Push(c);
+            if (*in.p != '\r') {
+                store.Push(*in.p);
             }
         }
-        if (!in.More()) {
-            return false;
-        }
-    }
+    } while (in.More());
+    return false;
 }
 
 // Reads `count` cell lines into the store, the first at place 0; stops at the end of the
 // file, after which every cell is empty.
 void ReadCells(Input& in, quint64 count, CellStore& store) {
-    quint64 place = 0;
-    while (place < count) {
-        if (in.p == in.end && !in.More()) {
-            return;
-        }
+    for (quint64 place = 0; place < count && (in.p != in.end || in.More());) {
         if (*in.p == '\n') {
             // Runs of empty lines, the bulk of a sparse table, keep nothing.
             const char* stop = in.p + std::min<quint64>(quint64(in.end - in.p), count - place);
@@ -212,28 +171,40 @@ void ReadCells(Input& in, quint64 count, CellStore& store) {
     }
 }
 
-void WriteHeaders(ScoreTable& table) {
-    const QStringList headers = ScoreHeaderTexts();
-    for (qsizetype col = 0; col < headers.size(); ++col) {
-        table.SetCell(col, 0, headers[col].toLatin1());
-    }
-}
-
 void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0) {
-        if (errno == ENOENT) {
-            return;
-        }
-    } else if (S_ISDIR(info.st_mode)) {
+    const bool found = ::stat(name.constData(), &info) == 0;
+    if (found ? S_ISDIR(info.st_mode) : errno == ENOENT) {
         return;
-    } else if (!S_ISREG(info.st_mode)) {
-        // Refused before opening: opening a device can do things of its own.
+    }
+    // Refused before opening, as opening a device can do things of its own.
+    if (found && !S_ISREG(info.st_mode)) {
         ThrowNotRegular(path);
     }
-    OpenFile file(name, path);
-    Input in(file.Fd());
+    // Non-blocking so that a FIFO put there meanwhile cannot stall start-up.
+    struct File {
+        int fd;
+        ~File() {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    } file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    if (file.fd < 0) {
+        ThrowOpenError(errno);
+    }
+    if (::fstat(file.fd, &info) != 0) {
+        ThrowIoError(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ThrowNotRegular(path);
+    }
+    // Others may read while we do, but a writer that takes the lock must wait.
+    if (::flock(file.fd, LOCK_SH | LOCK_NB) != 0) {
+        ThrowIoError(errno);
+    }
+    Input in(file.fd);
 
     const std::optional<qint32> cols = ReadCount(in);
     if (!cols) {
@@ -254,7 +225,9 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
         ~Keep() { table.SetCells(std::move(store)); }
     } keep{table, store};
     ReadCells(in, quint64(table.ColCount()) * quint64(table.RowCount()), store);
-    file.Close();
+    if (::close(std::exchange(file.fd, -1)) != 0 && errno != EINTR) {
+        ThrowIoError(errno);
+    }
 }
 
 } // namespace
@@ -264,78 +237,11 @@ QString ScoreFilePath() {
            QStringLiteral("/tessaroll/highscores.dat");
 }
 
-QStringList ScoreHeaderTexts() {
-    return {QStringLiteral("Picture Name"), QStringLiteral("Times Played"),
-            QStringLiteral("Fastest Time"), QStringLiteral("Least Moves"),
-            QStringLiteral("Avg. Time"),    QStringLiteral("Avg. Movies"),
-            QStringLiteral("Total Time"),   QStringLiteral("Total Movies")};
-}
-
 void LoadScoreFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     try {
         LoadFile(path, table, ceiling);
     } catch (const std::bad_alloc&) {
         throw tk::Exception(QStringLiteral("Out of memory"));
     }
-    WriteHeaders(table);
-}
-
-std::optional<qint32> ParseScoreCount(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    bool hex = false;
-    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' &&
-               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i == text.size()) {
-        return std::nullopt;
-    }
-    if (hex) {
-        quint32 value = 0;
-        int significant = 0;
-        for (; i < text.size(); ++i) {
-            const char c = text[i];
-            int digit;
-            if (c >= '0' && c <= '9') {
-                digit = c - '0';
-            } else if (c >= 'a' && c <= 'f') {
-                digit = c - 'a' + 10;
-            } else if (c >= 'A' && c <= 'F') {
-                digit = c - 'A' + 10;
-            } else {
-                return std::nullopt;
-            }
-            if ((significant > 0 || digit != 0) && ++significant > 8) {
-                return std::nullopt;
-            }
-            value = value * 16 + quint32(digit);
-        }
-        // The digits are a 32-bit pattern; a sign negates it with wrap-around.
-        return static_cast<qint32>(negative ? 0u - value : value);
-    }
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > qint64{1} << 31) {
-            return std::nullopt;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<qint32>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<qint32>(value);
+    table.WriteHeaders();
 }

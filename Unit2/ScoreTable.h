@@ -1,19 +1,25 @@
-// The statistics table: its counts and its cells, the file's non-empty cell lines as read.
+// The statistics table: its counts, the file's non-empty cell lines as read, and the window's
+// header texts over row 0.
 #pragma once
 
 #include "CellStore.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
-#include <map>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 class ScoreTable {
   public:
     static constexpr qint64 kMaxColCount = 134217725;
+    static constexpr const char* kHeaders[] = {"Picture Name", "Times Played", "Fastest Time",
+                                               "Least Moves",  "Avg. Time",    "Avg. Movies",
+                                               "Total Time",   "Total Movies"};
+    static constexpr qint64 kHeaderCount = qint64(std::size(kHeaders));
 
     qint64 ColCount() const { return colCount_; }
     qint64 RowCount() const { return rowCount_; }
@@ -21,13 +27,12 @@ class ScoreTable {
     void SetColCount(qint64 count);
     void SetRowCount(qint64 count);
 
-    // The cells as read: place k is column k / RowCount(), row k % RowCount(). Places the store
-    // does not hold are empty.
+    // The cells as read: place k is column k / RowCount(), row k % RowCount().
     void SetCells(CellStore cells) { cells_ = std::move(cells); }
     const CellStore& Cells() const { return cells_; }
+    // Cells (0, 0) to (7, 0) show the header texts from now on, also outside the counts.
+    void WriteHeaders() { headers_ = true; }
 
-    // A text set here replaces the line at that place; it may lie outside the counts.
-    void SetCell(qint64 col, qint64 row, QByteArray text);
     QByteArray Cell(qint64 col, qint64 row) const;
     // The same without a copy; valid until the table changes.
     std::string_view CellText(qint64 col, qint64 row) const;
@@ -38,9 +43,15 @@ class ScoreTable {
     void ForEachNonEmptyCell(const CellVisitor& visit) const;
 
   private:
+    bool IsHeader(qint64 col, qint64 row) const {
+        return headers_ && row == 0 && col >= 0 && col < kHeaderCount;
+    }
+
     qint64 colCount_ = 8;
     qint64 rowCount_ = 2;
     CellStore cells_;
-    // Keyed (column, row): ordered column by column like the lines.
-    std::map<std::pair<qint64, qint64>, QByteArray> overlay_;
+    bool headers_ = false;
 };
+
+// How a cell's bytes are shown: as UTF-8 when they are valid UTF-8, else as Windows-1252.
+QString DecodeCellText(std::string_view bytes);

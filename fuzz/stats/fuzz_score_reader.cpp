@@ -1,5 +1,4 @@
 // Fuzz target: any bytes as a score file must load or fail with a message, never misbehave.
-#include "CellText.h"
 #include "Exception.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
