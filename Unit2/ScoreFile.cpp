@@ -30,25 +30,15 @@ constexpr char kEndOfFileMark = 26;
 }
 
 [[noreturn]] void ThrowOpenError(int error) {
-    switch (error) {
-    case ENOENT:
-        throw tk::Exception(QStringLiteral("File not found"));
-    case ENOTDIR:
-        throw tk::Exception(QStringLiteral("Invalid filename"));
-    case EMFILE:
-    case ENFILE:
-        throw tk::Exception(QStringLiteral("Too many open files"));
-    case EACCES:
-    case EPERM:
-        throw tk::Exception(QStringLiteral("File access denied"));
-    default:
+    const char* text = error == ENOENT                      ? "File not found"
+                       : error == ENOTDIR                   ? "Invalid filename"
+                       : error == EMFILE || error == ENFILE ? "Too many open files"
+                       : error == EACCES || error == EPERM  ? "File access denied"
+                                                            : nullptr;
+    if (!text) {
         ThrowIoError(error);
     }
-}
-
-// A device or a FIFO could feed bytes for ever, or block: only a regular file is read.
-[[noreturn]] void ThrowNotRegular(const QString& path) {
-    throw tk::Exception(QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
+    throw tk::Exception(QString::fromLatin1(text));
 }
 
 // A count as the file spells it: an optional sign, then decimal digits or a hexadecimal
@@ -178,11 +168,12 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     if (found ? S_ISDIR(info.st_mode) : errno == ENOENT) {
         return;
     }
-    // Refused before opening, as opening a device can do things of its own.
+    // A device or a FIFO could feed bytes for ever, or block: only a regular file is read, and
+    // the others are not even opened. Opening does not block should one appear meanwhile.
     if (found && !S_ISREG(info.st_mode)) {
-        ThrowNotRegular(path);
+        throw tk::Exception(
+            QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
     }
-    // Non-blocking so that a FIFO put there meanwhile cannot stall start-up.
     struct File {
         int fd;
         ~File() {
@@ -193,12 +184,6 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     } file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     if (file.fd < 0) {
         ThrowOpenError(errno);
-    }
-    if (::fstat(file.fd, &info) != 0) {
-        ThrowIoError(errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ThrowNotRegular(path);
     }
     // Others may read while we do, but a writer that takes the lock must wait.
     if (::flock(file.fd, LOCK_SH | LOCK_NB) != 0) {

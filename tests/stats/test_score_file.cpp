@@ -1,5 +1,4 @@
 // The score-file reader: counts, cell lines, failures, and what it leaves in the table.
-#include "CellStore.h"
 #include "Exception.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
