@@ -170,9 +170,12 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     }
     // A device or a FIFO could feed bytes for ever, or block: only a regular file is read, and
     // the others are not even opened. Opening does not block should one appear meanwhile.
-    if (found && !S_ISREG(info.st_mode)) {
-        throw tk::Exception(
+    const auto notRegular = [&path] {
+        return tk::Exception(
             QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
+    };
+    if (found && !S_ISREG(info.st_mode)) {
+        throw notRegular();
     }
     struct File {
         int fd;
@@ -184,6 +187,9 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     } file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     if (file.fd < 0) {
         ThrowOpenError(errno);
+    }
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw notRegular();
     }
     // Others may read while we do, but a writer that takes the lock must wait.
     if (::flock(file.fd, LOCK_SH | LOCK_NB) != 0) {
