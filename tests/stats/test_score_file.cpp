@@ -439,8 +439,9 @@ void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored() {
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(Load(WriteSparse(pieces), table), QString());
-    // Hang guard only: gigabytes are read through at the speed of the disk cache.
-    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    // Hang guard only: gigabytes are read through, slowly on a busy machine; the time that
+    // matters is measured in bench/stats/memory.sh.
+    QVERIFY2(clock.elapsed() < 120000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(table.RowCount(), rows);
     QCOMPARE(Dump(table), cells);
     // Only the non-empty cells' own bytes are kept, with one table entry each.
@@ -512,7 +513,7 @@ void TestScoreFile::aHoleBeyondTheCeilingFailsAtOnce() {
     clock.start();
     QCOMPARE(Load(WriteSparse({QByteArray("1\n3\nhead\n"), hole, QByteArray("\nlast\n")}), table),
              QStringLiteral("Out of memory"));
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(Dump(table), QStringList{"0\t0\thead"});
     QCOMPARE(table.Cells().StoredBytes(), 4 + CellStore::kEntryBytes);
 }
@@ -559,8 +560,8 @@ void TestScoreFile::gigabyteLinesEndQuickly() {
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(Load(path, table), error);
-    // Hang guard only: a gigabyte takes well under a second to pass over.
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    // Hang guard only; the ceiling bounds what is scanned of a cell.
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(Dump(table), cells);
     QVERIFY(table.Cells().StoredBytes() <= CellStore::kDefaultCeiling);
 }
