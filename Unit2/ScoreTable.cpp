@@ -1,9 +1,44 @@
-// The statistics table: its counts and its cells, the file's non-empty cell lines as read.
+// The statistics table: its counts, the texts of the file's non-empty cells in one buffer with a
+// sorted table of where each is, and the window's header texts over row 0.
 #include "ScoreTable.h"
 
 #include "Exception.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
+#include <new>
+
+void CellStore::EndCell(std::uint64_t place) {
+    if (text_.size() == cellStart_) {
+        return;
+    }
+    try {
+        entries_.push_back({place, cellStart_});
+    } catch (const std::bad_alloc&) {
+        GiveUp();
+    }
+    cellStart_ = text_.size();
+}
+
+void CellStore::GiveUp() {
+    text_.resize(cellStart_);
+    throw std::bad_alloc();
+}
+
+std::string_view CellStore::TextOf(std::size_t i) const {
+    const std::size_t end = i + 1 < entries_.size() ? entries_[i + 1].offset : cellStart_;
+    return std::string_view(text_).substr(entries_[i].offset, end - entries_[i].offset);
+}
+
+std::string_view CellStore::At(std::uint64_t place) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), place,
+                                     [](const Entry& e, std::uint64_t p) { return e.place < p; });
+    if (it == entries_.end() || it->place != place) {
+        return {};
+    }
+    return TextOf(std::size_t(it - entries_.begin()));
+}
 
 void ScoreTable::SetColCount(qint64 count) {
     if (count > kMaxColCount) {
@@ -16,18 +51,14 @@ void ScoreTable::SetRowCount(qint64 count) {
     rowCount_ = std::max<qint64>(count, 1);
 }
 
-void ScoreTable::SetCell(qint64 col, qint64 row, QByteArray text) {
-    overlay_[{col, row}] = std::move(text);
-}
-
 QByteArray ScoreTable::Cell(qint64 col, qint64 row) const {
     const std::string_view text = CellText(col, row);
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 std::string_view ScoreTable::CellText(qint64 col, qint64 row) const {
-    if (const auto it = overlay_.find({col, row}); it != overlay_.end()) {
-        return std::string_view(it->second.constData(), std::size_t(it->second.size()));
+    if (IsHeader(col, row)) {
+        return kHeaders[col];
     }
     if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) {
         return {};
@@ -36,32 +67,53 @@ std::string_view ScoreTable::CellText(qint64 col, qint64 row) const {
 }
 
 void ScoreTable::ForEachNonEmptyCell(const CellVisitor& visit) const {
-    auto inside = [this](const std::pair<qint64, qint64>& at) {
-        return at.first >= 0 && at.second >= 0 && at.first < colCount_ && at.second < rowCount_;
-    };
-    auto overlay = overlay_.begin();
-    auto emitOverlayBefore = [&](const std::pair<qint64, qint64>& limit) {
-        for (; overlay != overlay_.end() && overlay->first < limit; ++overlay) {
-            if (inside(overlay->first) && !overlay->second.isEmpty()) {
-                visit(overlay->first.first, overlay->first.second,
-                      std::string_view(overlay->second.constData(), overlay->second.size()));
-            }
+    // Header cells come in column order among the file's cells.
+    qint64 header = 0;
+    const auto headersUpTo = [&](qint64 col) {
+        for (; headers_ && header <= col && header < std::min(colCount_, kHeaderCount); ++header) {
+            visit(header, 0, kHeaders[header]);
         }
     };
-
     const quint64 cells = quint64(colCount_) * quint64(rowCount_);
-    for (std::size_t i = 0; i < cells_.CellCount(); ++i) {
-        const quint64 place = cells_.PlaceOf(i);
-        if (place >= cells) {
-            break;
+    for (std::size_t i = 0; i < cells_.CellCount() && cells_.PlaceOf(i) < cells; ++i) {
+        const auto col = qint64(cells_.PlaceOf(i) / quint64(rowCount_));
+        const auto row = qint64(cells_.PlaceOf(i) % quint64(rowCount_));
+        headersUpTo(col);
+        if (!IsHeader(col, row)) {
+            visit(col, row, cells_.TextOf(i));
         }
-        const std::pair<qint64, qint64> at{qint64(place / quint64(rowCount_)),
-                                           qint64(place % quint64(rowCount_))};
-        emitOverlayBefore(at);
-        if (overlay != overlay_.end() && overlay->first == at) {
-            continue; // emitted with the overlay
-        }
-        visit(at.first, at.second, cells_.TextOf(i));
     }
-    emitOverlayBefore({colCount_, 0});
+    headersUpTo(colCount_ - 1);
+}
+
+namespace {
+
+// 0x80 to 0x9F of Windows-1252; the five unassigned bytes keep their C1 code points, as
+// Windows itself maps them. Every other byte is its Latin-1 code point.
+constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString FromWindows1252(std::string_view bytes) {
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kHigh1252[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+} // namespace
+
+QString DecodeCellText(std::string_view bytes) {
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    if (!view.isValidUtf8()) {
+        return FromWindows1252(bytes);
+    }
+    // A byte-order mark inside a cell is text like any other, so it is kept.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    return decoder.decode(view);
 }

@@ -25,7 +25,6 @@ void TForm2::FormCreate(QObject*) {
 }
 
 void TForm2::ShowTable() {
-    cells_.Forget();
     StringGrid1->SetColCount(table_.ColCount());
     StringGrid1->SetRowCount(table_.RowCount());
     StringGrid1->viewport()->update();

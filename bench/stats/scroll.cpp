@@ -1,4 +1,4 @@
-// CPU time of one PgDn in the statistics window: 8 columns by 2000 rows of about 10 KB of
+// CPU time of one PgDn in the statistics window: 8 columns by 500 rows of about 10 KB of
 // mixed-script text a cell, against the same table with short cells. Prints milliseconds of
 // process CPU time per PgDn (median over the run) and their ratio.
 #include "TStringGrid.h"
@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int kCols = 8;
-constexpr int kRows = 2000;
+// 40 MB of cells: inside the reader's 64 MiB ceiling.
+constexpr int kRows = 500;
 
 // Words of several scripts, left-to-right and right-to-left, as UTF-8.
 const char* const kWords[] = {

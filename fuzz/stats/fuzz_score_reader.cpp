@@ -1,5 +1,4 @@
 // Fuzz target: any bytes as a score file must load or fail with a message, never misbehave.
-#include "CellText.h"
 #include "Exception.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
@@ -45,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         (void)DecodeCellText(text);
     });
-    if (bytes > size || seen > table.Cells().CellCount() + 8) {
+    if (bytes > size || seen > table.Cells().CellCount() + 8 ||
+        table.Cells().StoredBytes() > table.Cells().Ceiling()) {
         std::abort();
     }
     (void)table.CellText(table.ColCount() - 1, table.RowCount() - 1);

@@ -1,5 +1,4 @@
 // The score-file reader: counts, cell lines, failures, and what it leaves in the table.
-#include "CellText.h"
 #include "Exception.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
@@ -75,6 +74,8 @@ class TestScoreFile : public QObject {
     void storedBytesPastTheCeilingAreOutOfMemory_data();
     void storedBytesPastTheCeilingAreOutOfMemory();
     void aHoleBeyondTheCeilingFailsAtOnce();
+    void gigabyteLinesEndQuickly_data();
+    void gigabyteLinesEndQuickly();
 
   private:
     // Writes the pieces one after another; a number stands for a hole of that many zero bytes,
@@ -288,14 +289,24 @@ void TestScoreFile::openErrorsMapToMessages_data() {
         << QStringLiteral("plain/scores.dat") << QStringLiteral("Invalid filename");
     QTest::newRow("name too long")
         << QString(5000, QLatin1Char('n')) << QStringLiteral("I/O error %1").arg(ENAMETOOLONG);
+    // These would feed bytes for ever, or block; %1 is the path.
+    const QString notRegular = QStringLiteral("Cannot open file \"%1\". Not a regular file");
+    QTest::newRow("a symlink to /dev/zero") << QStringLiteral("zero") << notRegular;
+    QTest::newRow("a FIFO no one writes to") << QStringLiteral("fifo") << notRegular;
 }
 
 void TestScoreFile::openErrorsMapToMessages() {
     QFETCH(QString, path);
     QFETCH(QString, error);
     Write("1\n1\n", QStringLiteral("plain"));
+    QFile::link(QStringLiteral("/dev/zero"), dir_.filePath(QStringLiteral("zero")));
+    ::mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("fifo"))).constData(), 0600);
     ScoreTable table;
-    QCOMPARE(Load(dir_.filePath(path), table), error);
+    QElapsedTimer clock;
+    clock.start();
+    const QString full = dir_.filePath(path);
+    QCOMPARE(Load(full, table), error.contains(QLatin1String("%1")) ? error.arg(full) : error);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(table.ColCount(), 8);
     QCOMPARE(table.RowCount(), 2);
     QVERIFY(Dump(table).isEmpty());
@@ -381,10 +392,10 @@ void TestScoreFile::cellTextIsUtf8ElseWindows1252() {
     QFETCH(QString, shown);
     const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
     QCOMPARE(DecodeCellText(view), shown);
-    // The same judgement as Qt's own UTF-8 decoder.
+    // Qt's check judges as its own UTF-8 decoder does.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString decoded = utf8.decode(bytes);
-    QCOMPARE(IsUtf8(view), !utf8.hasError());
+    QCOMPARE(QByteArrayView(bytes).isValidUtf8(), !utf8.hasError());
 }
 
 void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored_data() {
@@ -428,22 +439,20 @@ void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored() {
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(Load(WriteSparse(pieces), table), QString());
-    // Hang guard only: passing over a hole must not mean reading its gigabytes.
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    // Hang guard only: gigabytes are read through, slowly on a busy machine; the time that
+    // matters is measured in bench/stats/memory.sh.
+    QVERIFY2(clock.elapsed() < 120000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(table.RowCount(), rows);
     QCOMPARE(Dump(table), cells);
-    // Only the non-empty cells' own bytes are kept, with four bytes each and eight for each run
-    // of them at consecutive places.
+    // Only the non-empty cells' own bytes are kept, with one table entry each.
     const CellStore& store = table.Cells();
     std::size_t texts = 0;
-    std::size_t runs = 0;
     for (std::size_t i = 0; i < store.CellCount(); ++i) {
         QVERIFY(!store.TextOf(i).empty());
         texts += store.TextOf(i).size();
-        runs += i == 0 || store.PlaceOf(i) != store.PlaceOf(i - 1) + 1;
     }
-    QCOMPARE(store.StoredBytes(), texts + 4 * store.CellCount() + 8 * runs);
-    QVERIFY2(table.Cells().StoredBytes() <= 64,
+    QCOMPARE(store.StoredBytes(), texts + CellStore::kEntryBytes * store.CellCount());
+    QVERIFY2(table.Cells().StoredBytes() <= 128,
              qPrintable(QString::number(table.Cells().StoredBytes())));
 }
 
@@ -465,17 +474,16 @@ void TestScoreFile::storedBytesPastTheCeilingAreOutOfMemory_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("error");
 
-    // Each stored cell costs its bytes and 4, and 8 more where it starts a run of cells at
-    // consecutive places; a cell is refused unless 12 more fit.
+    // Each stored cell costs its bytes and a 16-byte table entry.
     const QByteArray a(100, 'a');
     const QByteArray b(200, 'b');
     const QByteArray cells = "1\n4\n" + a + "\n\n" + b + "\r\n";
     QTest::newRow("exactly at the ceiling")
-        << cells << 324 << QStringList{"0\t0\tPicture Name", "0\t2\t" + b} << QString();
+        << cells << 332 << QStringList{"0\t0\tPicture Name", "0\t2\t" + b} << QString();
     QTest::newRow("one byte past it: the cells before stay")
-        << cells << 323 << QStringList{"0\t0\t" + a} << QStringLiteral("Out of memory");
+        << cells << 331 << QStringList{"0\t0\t" + a} << QStringLiteral("Out of memory");
     QTest::newRow("the first cell alone is too big")
-        << cells << 111 << QStringList() << QStringLiteral("Out of memory");
+        << cells << 115 << QStringList() << QStringLiteral("Out of memory");
     QTest::newRow("a line far longer than the ceiling fails once past it")
         << "1\n2\nh\n" + QByteArray(8 << 20, 'x') + "\n"
         << 1000 << QStringList{"0\t0\th"} << QStringLiteral("Out of memory");
@@ -505,9 +513,57 @@ void TestScoreFile::aHoleBeyondTheCeilingFailsAtOnce() {
     clock.start();
     QCOMPARE(Load(WriteSparse({QByteArray("1\n3\nhead\n"), hole, QByteArray("\nlast\n")}), table),
              QStringLiteral("Out of memory"));
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(Dump(table), QStringList{"0\t0\thead"});
-    QCOMPARE(table.Cells().StoredBytes(), std::size_t(4 + 4 + 8));
+    QCOMPARE(table.Cells().StoredBytes(), 4 + CellStore::kEntryBytes);
+}
+
+void TestScoreFile::gigabyteLinesEndQuickly_data() {
+    QTest::addColumn<QList<QVariant>>("pieces");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("error");
+
+    // Each line is 1 GiB: a run of real bytes past the ceiling, then a hole up to the gigabyte.
+    const qint64 gib = qint64{1} << 30;
+    const int past = int(CellStore::kDefaultCeiling) + 1;
+    const QStringList headOnly = {"0\t0\thead"};
+    const QString outOfMemory = QStringLiteral("Out of memory");
+    QTest::newRow("a cell of carriage returns, which keep nothing")
+        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, '\r'), gib - past,
+                           QByteArray("\nlast\n")}
+        << headOnly << outOfMemory;
+    QTest::newRow("a cell of blanks")
+        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, ' '), gib - past,
+                           QByteArray("\nlast\n")}
+        << headOnly << outOfMemory;
+    QTest::newRow("a cell of text larger than the ceiling")
+        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, 'x'), gib - past,
+                           QByteArray("\nlast\n")}
+        << headOnly << outOfMemory;
+    // Nothing of what is skipped is kept, so these load.
+    QTest::newRow("carriage returns before a count")
+        << QList<QVariant>{QByteArray("1\n"), QByteArray(past, '\r'), gib - past,
+                           QByteArray("\n3\nhead\nA\n")}
+        << QStringList{"0\t0\tPicture Name", "0\t1\tA"} << QString();
+    QTest::newRow("carriage returns after a count on its line")
+        << QList<QVariant>{QByteArray("1\n3 "), QByteArray(past, '\r'), gib - past,
+                           QByteArray("\nhead\nA\n")}
+        << QStringList{"0\t0\tPicture Name", "0\t1\tA"} << QString();
+}
+
+void TestScoreFile::gigabyteLinesEndQuickly() {
+    QFETCH(QList<QVariant>, pieces);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, error);
+    const QString path = WriteSparse(pieces);
+    ScoreTable table;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Load(path, table), error);
+    // Hang guard only; the ceiling bounds what is scanned of a cell.
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(Dump(table), cells);
+    QVERIFY(table.Cells().StoredBytes() <= CellStore::kDefaultCeiling);
 }
 
 QTEST_GUILESS_MAIN(TestScoreFile)

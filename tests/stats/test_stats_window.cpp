@@ -380,12 +380,11 @@ void TestStatsWindow::longCellIsJudgedOnAllItsBytes_data() {
     // 8191 bytes: "café " then x.
     const QByteArray lead = "caf\xC3\xA9 " + QByteArray(8185, 'x');
     QTest::newRow("Windows-1252 byte after the first 8 KB")
-        << lead + "\xC3\xA9 na\xEFve" << QStringLiteral("cafÃ© x") << 8192;
-    // The euro sign takes bytes 8191 to 8193: the shown part ends before it.
+        << lead + "\xC3\xA9 na\xEFve" << QStringLiteral("cafÃ© x") << 8199;
     QTest::newRow("UTF-8 throughout, a character across the 8 KB mark")
-        << lead + "\xE2\x82\xAC na\xC3\xAFve" << QStringLiteral("café x") << 8190;
+        << lead + "\xE2\x82\xAC na\xC3\xAFve" << QStringLiteral("café x") << 8197;
     QTest::newRow("Windows-1252 at the start")
-        << "caf\xE9 " + QByteArray(9000, 'x') << QStringLiteral("café x") << 8192;
+        << "caf\xE9 " + QByteArray(9000, 'x') << QStringLiteral("café x") << 9005;
 }
 
 void TestStatsWindow::longCellIsJudgedOnAllItsBytes() {
@@ -396,7 +395,8 @@ void TestStatsWindow::longCellIsJudgedOnAllItsBytes() {
     TForm2 form;
     form.FormCreate(&form);
     QCOMPARE(form.Table().Cell(0, 1), cell);
-    // What the grid is given to draw: the first 8 KB, decoded as the whole cell decides.
+    // What the grid is given: the whole cell, decoded as all its bytes decide. Only the grid
+    // cuts it, to what fits.
     const QString shown = form.StringGrid1->CellSource()->Cell(0, 1);
     QVERIFY2(shown.startsWith(start), qPrintable(shown.left(10)));
     QCOMPARE(shown.size(), qsizetype(characters));
