@@ -2,6 +2,7 @@
 #include "ScoreFile.h"
 
 #include "Exception.h"
+#include "ReadOnlyFile.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -177,25 +177,18 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     if (found && !S_ISREG(info.st_mode)) {
         throw notRegular();
     }
-    struct File {
-        int fd;
-        ~File() {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    } file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-    if (file.fd < 0) {
-        ThrowOpenError(errno);
+    const tk::ReadOnlyFile file(name.constData());
+    if (!file.IsOpen()) {
+        ThrowOpenError(file.Error());
     }
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (file.Type() != S_IFREG) {
         throw notRegular();
     }
     // Others may read while we do, but a writer that takes the lock must wait.
-    if (::flock(file.fd, LOCK_SH | LOCK_NB) != 0) {
+    if (::flock(file.Descriptor(), LOCK_SH | LOCK_NB) != 0) {
         ThrowIoError(errno);
     }
-    Input in(file.fd);
+    Input in(file.Descriptor());
 
     const std::optional<qint32> cols = ReadCount(in);
     if (!cols) {
@@ -216,9 +209,6 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
         ~Keep() { table.SetCells(std::move(store)); }
     } keep{table, store};
     ReadCells(in, quint64(table.ColCount()) * quint64(table.RowCount()), store);
-    if (::close(std::exchange(file.fd, -1)) != 0 && errno != EINTR) {
-        ThrowIoError(errno);
-    }
 }
 
 } // namespace
