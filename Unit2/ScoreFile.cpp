@@ -35,7 +35,7 @@ constexpr char kEndOfFileMark = 26;
                        : error == EMFILE || error == ENFILE ? "Too many open files"
                        : error == EACCES || error == EPERM  ? "File access denied"
                                                             : nullptr;
-    if (!text) {
+    if (text == nullptr) {
         ThrowIoError(error);
     }
     throw tk::Exception(QString::fromLatin1(text));
@@ -87,7 +87,7 @@ class Input {
         }
         p = buffer_.data();
         end = p + std::max<ssize_t>(n, 0);
-        if (const void* mark = std::memchr(p, kEndOfFileMark, std::size_t(end - p))) {
+        if (const void* mark = std::memchr(p, kEndOfFileMark, static_cast<std::size_t>(end - p))) {
             end = static_cast<const char*>(mark);
             atEnd_ = true;
         }
@@ -113,9 +113,10 @@ std::optional<qint32> ReadCount(Input& in) {
         token[length++] = *in.p++;
     }
     const void* lf = nullptr;
-    while (!(lf = std::memchr(in.p, '\n', std::size_t(in.end - in.p))) && in.More()) {
+    while (((lf = std::memchr(in.p, '\n', static_cast<std::size_t>(in.end - in.p))) == nullptr) &&
+           in.More()) {
     }
-    in.p = lf ? static_cast<const char*>(lf) + 1 : in.end;
+    in.p = lf != nullptr ? static_cast<const char*>(lf) + 1 : in.end;
     return length == 0 ? 0 : ParseCount(std::string_view(token, length));
 }
 
@@ -147,9 +148,10 @@ void ReadCells(Input& in, quint64 count, CellStore& store) {
     for (quint64 place = 0; place < count && (in.p != in.end || in.More());) {
         if (*in.p == '\n') {
             // Runs of empty lines, the bulk of a sparse table, keep nothing.
-            const char* stop = in.p + std::min<quint64>(quint64(in.end - in.p), count - place);
+            const char* stop =
+                in.p + std::min<quint64>(static_cast<quint64>(in.end - in.p), count - place);
             const char* text = std::find_if(in.p, stop, [](char c) { return c != '\n'; });
-            place += quint64(text - in.p);
+            place += static_cast<quint64>(text - in.p);
             in.p = text;
             continue;
         }
@@ -208,7 +210,8 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
         CellStore& store;
         ~Keep() { table.SetCells(std::move(store)); }
     } keep{table, store};
-    ReadCells(in, quint64(table.ColCount()) * quint64(table.RowCount()), store);
+    ReadCells(in, static_cast<quint64>(table.ColCount()) * static_cast<quint64>(table.RowCount()),
+              store);
 }
 
 } // namespace

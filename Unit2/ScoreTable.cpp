@@ -37,7 +37,7 @@ std::string_view CellStore::At(std::uint64_t place) const {
     if (it == entries_.end() || it->place != place) {
         return {};
     }
-    return TextOf(std::size_t(it - entries_.begin()));
+    return TextOf(static_cast<std::size_t>(it - entries_.begin()));
 }
 
 void ScoreTable::SetColCount(qint64 count) {
@@ -53,7 +53,7 @@ void ScoreTable::SetRowCount(qint64 count) {
 
 QByteArray ScoreTable::Cell(qint64 col, qint64 row) const {
     const std::string_view text = CellText(col, row);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string_view ScoreTable::CellText(qint64 col, qint64 row) const {
@@ -63,7 +63,8 @@ std::string_view ScoreTable::CellText(qint64 col, qint64 row) const {
     if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) {
         return {};
     }
-    return cells_.At(quint64(col) * quint64(rowCount_) + quint64(row));
+    return cells_.At(static_cast<quint64>(col) * static_cast<quint64>(rowCount_) +
+                     static_cast<quint64>(row));
 }
 
 void ScoreTable::ForEachNonEmptyCell(const CellVisitor& visit) const {
@@ -74,10 +75,10 @@ void ScoreTable::ForEachNonEmptyCell(const CellVisitor& visit) const {
             visit(header, 0, kHeaders[header]);
         }
     };
-    const quint64 cells = quint64(colCount_) * quint64(rowCount_);
+    const quint64 cells = static_cast<quint64>(colCount_) * static_cast<quint64>(rowCount_);
     for (std::size_t i = 0; i < cells_.CellCount() && cells_.PlaceOf(i) < cells; ++i) {
-        const auto col = qint64(cells_.PlaceOf(i) / quint64(rowCount_));
-        const auto row = qint64(cells_.PlaceOf(i) % quint64(rowCount_));
+        const auto col = static_cast<qint64>(cells_.PlaceOf(i) / static_cast<quint64>(rowCount_));
+        const auto row = static_cast<qint64>(cells_.PlaceOf(i) % static_cast<quint64>(rowCount_));
         headersUpTo(col);
         if (!IsHeader(col, row)) {
             visit(col, row, cells_.TextOf(i));
@@ -96,7 +97,7 @@ constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x20
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString FromWindows1252(std::string_view bytes) {
-    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
@@ -108,7 +109,7 @@ QString FromWindows1252(std::string_view bytes) {
 } // namespace
 
 QString DecodeCellText(std::string_view bytes) {
-    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (!view.isValidUtf8()) {
         return FromWindows1252(bytes);
     }

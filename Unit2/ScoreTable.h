@@ -68,7 +68,7 @@ class ScoreTable {
     static constexpr const char* kHeaders[] = {"Picture Name", "Times Played", "Fastest Time",
                                                "Least Moves",  "Avg. Time",    "Avg. Movies",
                                                "Total Time",   "Total Movies"};
-    static constexpr qint64 kHeaderCount = qint64(std::size(kHeaders));
+    static constexpr qint64 kHeaderCount = static_cast<qint64>(std::size(kHeaders));
 
     qint64 ColCount() const { return colCount_; }
     qint64 RowCount() const { return rowCount_; }

@@ -106,7 +106,7 @@ void Bind(QObject* control, QWidget* form) {
     }
     if (const auto handler = FindHandler(form, control, "OnTimer", NotifyParameters)) {
         auto* timer = qobject_cast<TTimer*>(control);
-        if (!timer) {
+        if (timer == nullptr) {
             NoSuchEvent(control, "OnTimer");
         }
         QObject::connect(timer, &TTimer::Timer, form,
@@ -114,7 +114,7 @@ void Bind(QObject* control, QWidget* form) {
     }
     if (const auto handler = FindHandler(form, control, "OnMouseMove", MouseMoveParameters)) {
         auto* image = qobject_cast<TImage*>(control);
-        if (!image) {
+        if (image == nullptr) {
             NoSuchEvent(control, "OnMouseMove");
         }
         QObject::connect(
@@ -149,15 +149,16 @@ class DefaultButtonFilter : public QObject {
         // Enter in a menu, open or merely highlighted on the menu bar, chooses its item: only
         // keys meant for the window's own controls press a button.
         auto* target = qobject_cast<QWidget*>(watched);
-        if (!target || target->window() != form || qobject_cast<QMenuBar*>(target)) {
+        if ((target == nullptr) || target->window() != form ||
+            (qobject_cast<QMenuBar*>(target) != nullptr)) {
             return false;
         }
         if (auto* focused = qobject_cast<QPushButton*>(form->focusWidget());
-            focused && focused->isEnabled() && focused->isVisible()) {
+            (focused != nullptr) && focused->isEnabled() && focused->isVisible()) {
             focused->click();
             return true;
         }
-        if (button_ && button_->isEnabled() && button_->isVisible()) {
+        if ((button_ != nullptr) && button_->isEnabled() && button_->isVisible()) {
             button_->click();
             return true;
         }

@@ -15,11 +15,11 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent) {
 }
 
 int TGauge::PercentDone() const {
-    const qint64 range = qint64(max_) - min_;
+    const qint64 range = static_cast<qint64>(max_) - min_;
     if (range <= 0) {
         return 0;
     }
-    return static_cast<int>((qint64(progress_) - min_) * 100 / range);
+    return static_cast<int>((static_cast<qint64>(progress_) - min_) * 100 / range);
 }
 
 void TGauge::Changed(int oldPercent) {

@@ -47,8 +47,9 @@ class ReadOnlyFile {
 
   private:
     void Close() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             ::close(fd_);
+        }
         fd_ = -1;
     }
 

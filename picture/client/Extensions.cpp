@@ -18,8 +18,9 @@ const QStringList& ExtraSuffixes() {
         QStringList list;
         for (const QByteArray& format : QImageReader::supportedImageFormats()) {
             const QString suffix = QString::fromLatin1(format).toLower();
-            if (!kOwn.contains(suffix) && !list.contains(suffix))
+            if (!kOwn.contains(suffix) && !list.contains(suffix)) {
                 list << suffix;
+            }
         }
         list.sort();
         return list;
@@ -30,20 +31,27 @@ const QStringList& ExtraSuffixes() {
 std::optional<protocol::PictureKind> KindOf(const QString& suffix) {
     using protocol::PictureKind;
     const QString s = suffix.toLower();
-    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg"))
+    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg")) {
         return PictureKind::Jpeg;
-    if (s == QLatin1String("bmp"))
+    }
+    if (s == QLatin1String("bmp")) {
         return PictureKind::Bitmap;
-    if (s == QLatin1String("ico"))
+    }
+    if (s == QLatin1String("ico")) {
         return PictureKind::Icon;
-    if (s == QLatin1String("emf"))
+    }
+    if (s == QLatin1String("emf")) {
         return PictureKind::Emf;
-    if (s == QLatin1String("wmf"))
+    }
+    if (s == QLatin1String("wmf")) {
         return PictureKind::Wmf;
-    if (!ExtraSuffixes().contains(s))
+    }
+    if (!ExtraSuffixes().contains(s)) {
         return std::nullopt;
-    if (s == QLatin1String("svg") || s == QLatin1String("svgz"))
+    }
+    if (s == QLatin1String("svg") || s == QLatin1String("svgz")) {
         return PictureKind::Svg;
+    }
     return PictureKind::QtFormat;
 }
 

@@ -41,8 +41,9 @@ void TOpenPictureDialog::SetUp(QFileDialog& dialog) const {
     dialog.selectNameFilter(filters.front());
 
     auto* pane = new PicturePreviewPane(&dialog);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+    }
     QObject::connect(&dialog, &QFileDialog::currentChanged, pane,
                      [pane](const QString& path) { pane->ShowFile(path); });
 }
@@ -50,18 +51,21 @@ void TOpenPictureDialog::SetUp(QFileDialog& dialog) const {
 bool TOpenPictureDialog::Execute() {
     if (Hook()) {
         const std::optional<QString> chosen = Hook()(*this);
-        if (!chosen)
+        if (!chosen) {
             return false;
+        }
         fileName_ = *chosen;
         return true;
     }
-    QFileDialog dialog(parentWidget() ? parentWidget()->window() : nullptr);
+    QFileDialog dialog(parentWidget() != nullptr ? parentWidget()->window() : nullptr);
     SetUp(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return false;
+    }
     const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
+    if (files.isEmpty()) {
         return false;
+    }
     fileName_ = files.front();
     return true;
 }

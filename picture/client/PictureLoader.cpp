@@ -18,8 +18,9 @@ LoadedPicture Wait(PictureJob& job) {
         QObject::connect(&job, &PictureJob::finished, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (!job.Picture())
+    if (!job.Picture()) {
         throw tk::Exception(job.Error());
+    }
     return *job.TakePicture();
 }
 
@@ -39,8 +40,9 @@ LoadedPicture LoadPicturePreview(const QString& path, QSize box) {
 
 QStringList PictureNameFilters() {
     QString all = QStringLiteral("All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf");
-    for (const QString& suffix : ExtraSuffixes())
+    for (const QString& suffix : ExtraSuffixes()) {
         all += QStringLiteral(" *.") + suffix;
+    }
     all += QLatin1Char(')');
     QStringList filters = {
         all,
@@ -51,8 +53,9 @@ QStringList PictureNameFilters() {
         QStringLiteral("Enhanced Metafiles (*.emf)"),
         QStringLiteral("Metafiles (*.wmf)"),
     };
-    for (const QString& suffix : ExtraSuffixes())
+    for (const QString& suffix : ExtraSuffixes()) {
         filters << QStringLiteral("%1 Images (*.%2)").arg(suffix.toUpper(), suffix);
+    }
     return filters;
 }
 

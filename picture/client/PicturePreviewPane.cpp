@@ -60,10 +60,10 @@ namespace {
 // logical pixel as it takes to fit, but never fewer than one, so a small picture still shows
 // at its own size rather than shrunk.
 QPixmap FittedPixmap(QImage image, QSize box, qreal ratio) {
-    const qreal across = qreal(image.width()) / std::max(1, box.width());
-    const qreal down = qreal(image.height()) / std::max(1, box.height());
-    image.setDevicePixelRatio(
-        std::clamp(std::max(across, down), qreal(1), std::max(qreal(1), ratio)));
+    const qreal across = static_cast<qreal>(image.width()) / std::max(1, box.width());
+    const qreal down = static_cast<qreal>(image.height()) / std::max(1, box.height());
+    image.setDevicePixelRatio(std::clamp(std::max(across, down), static_cast<qreal>(1),
+                                         std::max(static_cast<qreal>(1), ratio)));
     return QPixmap::fromImage(image);
 }
 
@@ -128,18 +128,21 @@ QString PicturePreviewPane::CaptionText() const {
 }
 
 void PicturePreviewPane::OpenLargePreview() {
-    if (path_.isEmpty())
+    if (path_.isEmpty()) {
         return;
+    }
     QSize box(800, 600);
-    if (const QScreen* screen = this->screen())
+    if (const QScreen* screen = this->screen()) {
         box = box.boundedTo(screen->availableSize() * 3 / 4);
+    }
     QImage image;
     try {
         PictureJob job;
         job.Start(path_, {tk::DeviceSize(box, devicePixelRatioF())}, true);
         std::optional<LoadedPicture> loaded = WaitShowingProgress(window(), job);
-        if (!loaded || loaded->renderings.empty())
+        if (!loaded || loaded->renderings.empty()) {
             return; // cancelled
+        }
         image = std::move(loaded->renderings.front());
     } catch (...) {
         return; // the file changed since it was previewed; nothing to show

@@ -19,17 +19,19 @@ bool HasMaskedInfoHeader(const QByteArray& start) {
 }
 
 QByteArray WidenMaskedInfoHeader(QByteArray file) {
-    if (!HasMaskedInfoHeader(file))
+    if (!HasMaskedInfoHeader(file)) {
         return file;
-    constexpr int extra = int(kWideHeader - kMaskedHeader);
+    }
+    constexpr int extra = static_cast<int>(kWideHeader - kMaskedHeader);
     char* data = file.data();
     const quint32 size = qFromLittleEndian<quint32>(data + 2);
     const quint32 offset = qFromLittleEndian<quint32>(data + 10);
     qToLittleEndian<quint32>(size + extra, data + 2);
-    if (offset >= kFileHeader + kMaskedHeader)
+    if (offset >= kFileHeader + kMaskedHeader) {
         qToLittleEndian<quint32>(offset + extra, data + 10);
+    }
     qToLittleEndian<quint32>(kWideHeader, data + kFileHeader);
-    file.insert(kFileHeader + int(kMaskedHeader), QByteArray(extra, '\0'));
+    file.insert(kFileHeader + static_cast<int>(kMaskedHeader), QByteArray(extra, '\0'));
     return file;
 }
 

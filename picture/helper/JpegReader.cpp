@@ -53,8 +53,9 @@ struct Decoder {
     bool created = false;
 
     ~Decoder() {
-        if (created)
+        if (created) {
             jpeg_destroy_decompress(&cinfo);
+        }
     }
 };
 
@@ -77,8 +78,9 @@ void CmykToRgb(const JSAMPLE* cmyk, JSAMPLE* rgb, JDIMENSION width, bool inverte
 // Returns false after a fatal libjpeg error, with its number in d.err.code. Keep objects with
 // destructors out of this function: a longjmp may leave through it.
 bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
-    if (setjmp(d.err.jump))
+    if (setjmp(d.err.jump)) {
         return false;
+    }
 
     j_decompress_ptr cinfo = &d.cinfo;
     jpeg_create_decompress(cinfo);
@@ -107,8 +109,9 @@ bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
         cinfo->scale_num = m;
         jpeg_calc_output_dimensions(cinfo);
         if (static_cast<int>(cinfo->output_width) >= cover.width() &&
-            static_cast<int>(cinfo->output_height) >= cover.height())
+            static_cast<int>(cinfo->output_height) >= cover.height()) {
             break;
+        }
     }
     jpeg_start_decompress(cinfo);
 
@@ -124,11 +127,12 @@ bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
 
     while (cinfo->output_scanline < cinfo->output_height) {
         const JDIMENSION n = jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(batch));
-        if (n == 0)
+        if (n == 0) {
             break; // cannot happen with a file source, which pads a short file itself
+        }
         for (JDIMENSION i = 0; i < n; ++i) {
             if (cmyk) {
-                CmykToRgb(rows[i], rgb[0], width, cinfo->saw_Adobe_marker);
+                CmykToRgb(rows[i], rgb[0], width, cinfo->saw_Adobe_marker != 0);
                 sink.Row(rgb[0]);
             } else {
                 sink.Row(rows[i]);
@@ -148,8 +152,9 @@ void DecodeJpeg(std::FILE* file, JpegRowSink& sink) {
     d.err.pub.emit_message = IgnoreMessage;
     d.err.pub.output_message = IgnoreOutput;
     d.progress.progress_monitor = MonitorProgress;
-    if (!Run(d, file, sink))
+    if (!Run(d, file, sink)) {
         throw JpegError{d.err.code};
+    }
 }
 
 } // namespace picture::helper

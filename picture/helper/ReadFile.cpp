@@ -12,15 +12,19 @@ bool ReadFile(int fd, std::string& contents) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n < 0)
+        }
+        if (n < 0) {
             return false;
-        if (n == 0)
+        }
+        if (n == 0) {
             return true;
+        }
         contents.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<long long>(contents.size()) >= kMaxMetafileBytes)
+        if (static_cast<long long>(contents.size()) >= kMaxMetafileBytes) {
             return false;
+        }
     }
 }
 

@@ -11,12 +11,13 @@ namespace picture::protocol {
 // The largest size that fits inside box with the proportions of own, never enlarged, at least
 // 1 x 1.
 inline QSize FitInside(QSize own, QSize box) {
-    if (own.width() <= box.width() && own.height() <= box.height())
+    if (own.width() <= box.width() && own.height() <= box.height()) {
         return own;
-    const double scale =
-        std::min(double(box.width()) / own.width(), double(box.height()) / own.height());
-    return QSize(std::max(1, int(std::lround(own.width() * scale))),
-                 std::max(1, int(std::lround(own.height() * scale))));
+    }
+    const double scale = std::min(static_cast<double>(box.width()) / own.width(),
+                                  static_cast<double>(box.height()) / own.height());
+    return QSize(std::max(1, static_cast<int>(std::lround(own.width() * scale))),
+                 std::max(1, static_cast<int>(std::lround(own.height() * scale))));
 }
 
 } // namespace picture::protocol

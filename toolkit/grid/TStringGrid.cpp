@@ -55,7 +55,7 @@ void TStringGrid::SetColCount(qint64 count) {
 void TStringGrid::SetRowCount(qint64 count) {
     rowCount_ = std::clamp<qint64>(count, 1, kMaxRowCount);
     if (fixedRows_ >= rowCount_) {
-        fixedRows_ = int(rowCount_ - 1);
+        fixedRows_ = static_cast<int>(rowCount_ - 1);
     }
     ClampSelection();
     UpdateScrollBars();
@@ -63,7 +63,7 @@ void TStringGrid::SetRowCount(qint64 count) {
 }
 
 void TStringGrid::SetFixedRows(int rows) {
-    fixedRows_ = int(std::clamp<qint64>(rows, 0, rowCount_ - 1));
+    fixedRows_ = static_cast<int>(std::clamp<qint64>(rows, 0, rowCount_ - 1));
     ClampSelection();
     UpdateScrollBars();
     viewport()->update();
@@ -118,7 +118,7 @@ qint64 TStringGrid::TopRow() const {
 
 void TStringGrid::SetTopRow(qint64 row) {
     const qint64 top = std::clamp<qint64>(row, fixedRows_, MaxTopRow());
-    verticalScrollBar()->setValue(int(top - fixedRows_));
+    verticalScrollBar()->setValue(static_cast<int>(top - fixedRows_));
 }
 
 qint64 TStringGrid::LeftCol() const {
@@ -126,7 +126,7 @@ qint64 TStringGrid::LeftCol() const {
 }
 
 void TStringGrid::SetLeftCol(qint64 col) {
-    horizontalScrollBar()->setValue(int(std::clamp<qint64>(col, 0, MaxLeftCol())));
+    horizontalScrollBar()->setValue(static_cast<int>(std::clamp<qint64>(col, 0, MaxLeftCol())));
 }
 
 qint64 TStringGrid::VisibleRowCount() const {
@@ -171,16 +171,16 @@ qint64 TStringGrid::MaxLeftCol() const {
 void TStringGrid::UpdateScrollBars() {
     const qint64 rows = VisibleRowCount();
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, int(MaxTopRow() - fixedRows_));
-    vertical->setPageStep(int(std::max<qint64>(rows, 1)));
+    vertical->setRange(0, static_cast<int>(MaxTopRow() - fixedRows_));
+    vertical->setPageStep(static_cast<int>(std::max<qint64>(rows, 1)));
     vertical->setSingleStep(1);
     QScrollBar* horizontal = horizontalScrollBar();
     // While a column is being sized the view stays where it is, so the line under the pointer
     // follows it; narrowing a column at the far right would otherwise pull in a column from the
     // left mid-drag.
     const qint64 lastLeft = sizingCol_ >= 0 ? std::max(MaxLeftCol(), LeftCol()) : MaxLeftCol();
-    horizontal->setRange(0, int(lastLeft));
-    horizontal->setPageStep(int(std::max<qint64>(VisibleColCount(), 1)));
+    horizontal->setRange(0, static_cast<int>(lastLeft));
+    horizontal->setPageStep(static_cast<int>(std::max<qint64>(VisibleColCount(), 1)));
     horizontal->setSingleStep(1);
 }
 
@@ -232,7 +232,7 @@ QRect TStringGrid::CellRect(qint64 col, qint64 row) const {
             return {};
         }
     }
-    return QRect(x, int(y), ColWidth(col), rowHeight_);
+    return QRect(x, static_cast<int>(y), ColWidth(col), rowHeight_);
 }
 
 bool TStringGrid::CellAt(QPoint point, qint64& col, qint64& row) const {
@@ -307,7 +307,7 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
                 painter.fillRect(cell, background);
                 painter.fillRect(QRect(x + w, y, kLineWidth, rowHeight_ + kLineWidth), line);
                 painter.fillRect(QRect(x, y + rowHeight_, w, kLineWidth), line);
-                if (source_) {
+                if (source_ != nullptr) {
                     // Laying out a long text costs in proportion to its length: only the
                     // part that can show in the cell is drawn.
                     const QString text =
@@ -340,8 +340,8 @@ void TStringGrid::scrollContentsBy(int, int) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
-    const bool extend = event->modifiers() & Qt::ShiftModifier;
-    const bool control = event->modifiers() & Qt::ControlModifier;
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     const qint64 page = std::max<qint64>(VisibleRowCount(), 1);
     switch (event->key()) {
     case Qt::Key_Up:
@@ -399,7 +399,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     qint64 row = 0;
     if (CellAt(at, col, row) && row >= fixedRows_) {
         selecting_ = true;
-        SelectRow(row, event->modifiers() & Qt::ShiftModifier);
+        SelectRow(row, event->modifiers().testFlag(Qt::ShiftModifier));
     }
 }
 
