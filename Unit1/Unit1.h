@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Board.h"
+#include "DeviceScale.h"
 #include "ui_Unit1.h"
 
 #include <QImage>
@@ -38,9 +39,11 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     QRect DevicePiece() const;
     QRect DeviceCell(core::Cell cell) const;
     QImage boardSurface_;
-    // The device pixel ratio the loaded picture was rendered at. A window moved to a screen
-    // of another density keeps it until the next Load Image: Qt scales the surfaces.
-    qreal ratio_ = 1.0;
+    // The device scale the loaded picture was rendered at: the screen's ratio adjusted so that
+    // every cell is the same whole number of device pixels, which keeps swaps exact copies. A
+    // window moved to a screen of another density keeps it until the next Load Image: Qt scales
+    // the surfaces.
+    tk::DeviceScale scale_{1.0};
 };
 
 extern TForm1* Form1;
