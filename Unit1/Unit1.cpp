@@ -86,13 +86,14 @@ void TForm1::NuovaClick(QObject*) {
     // same whole number of device pixels, so swaps copy them exactly at any ratio.
     const qreal ratio = devicePixelRatioF();
     const tk::DeviceScale scale = tk::GridScale(Image->size(), GridSize, GridSize, ratio);
-    const std::optional<tk::LoadedPicture> loaded = tk::LoadPictureShowingProgress(
-        this, OpenImm->FileName(),
-        {tk::DeviceSize(Image->size(), scale), tk::DeviceSize(AntIm->size(), ratio)});
+    const std::optional<picture::client::LoadedPicture> loaded =
+        picture::client::LoadPictureShowingProgress(
+            this, OpenImm->FileName(),
+            {tk::DeviceSize(Image->size(), scale), tk::DeviceSize(AntIm->size(), ratio)});
     if (!loaded) {
         return;
     }
-    const tk::LoadedPicture& picture = *loaded;
+    const picture::client::LoadedPicture& picture = *loaded;
     scale_ = scale;
     QImage board = picture.renderings.at(0);
     QImage thumbnail = picture.renderings.at(1);

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     const long idle = PeakKb();
-    const auto picture = tk::LoadPictureShowingProgress(&window, QString::fromLocal8Bit(argv[1]),
-                                                        {QSize(400, 300), QSize(160, 100)});
+    const auto picture = picture::client::LoadPictureShowingProgress(
+        &window, QString::fromLocal8Bit(argv[1]), {QSize(400, 300), QSize(160, 100)});
     const long loaded = PeakKb();
     std::printf("%ld %ld %s\n", idle, loaded, picture ? "ok" : "cancelled");
     return 0;

@@ -29,7 +29,8 @@ int main(int, char** argv) {
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     image.save(picture);
-    TOpenPictureDialog::SetExecuteHook([&](TOpenPictureDialog&) { return picture; });
+    picture::client::TOpenPictureDialog::SetExecuteHook(
+        [&](picture::client::TOpenPictureDialog&) { return picture; });
 
     QElapsedTimer clock;
     std::vector<qint64> ticks;

@@ -7,7 +7,7 @@
 
 namespace {
 
-class Sink : public tk::jpeg::RowSink {
+class Sink : public picture::helper::JpegRowSink {
   public:
     QSize Plan(QSize) override { return QSize(400, 300); }
     void Start(QSize decoded) override {
@@ -15,12 +15,12 @@ class Sink : public tk::jpeg::RowSink {
         reducers_.emplace_back(decoded, QSize(160, 100));
     }
     void Row(const std::uint8_t* rgb) override {
-        for (tk::AreaReducer& r : reducers_)
+        for (picture::helper::AreaReducer& r : reducers_)
             r.AddRow(rgb);
     }
 
   private:
-    std::vector<tk::AreaReducer> reducers_;
+    std::vector<picture::helper::AreaReducer> reducers_;
 };
 
 } // namespace
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     try {
         Sink sink;
-        tk::jpeg::Decode(f, sink);
-    } catch (const tk::jpeg::Error&) {
+        picture::helper::DecodeJpeg(f, sink);
+    } catch (const picture::helper::JpegError&) {
     }
     std::fclose(f);
     return 0;

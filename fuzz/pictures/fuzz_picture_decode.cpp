@@ -1,29 +1,43 @@
-// Fuzzes the picture helper's decoding on a file whose extension the first input byte chooses.
+// Fuzzes the picture helper's decoding of a file whose kind the first input byte chooses.
 #include "Render.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstdint>
+#include <iterator>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+struct Kind {
+    picture::protocol::PictureKind kind;
+    const char* format;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const char* const kSuffixes[] = {"jpg", "bmp", "ico", "png", "gif", "tif", "webp"};
-    static QTemporaryDir dir;
-    if (size < 1 || !dir.isValid())
+    using picture::protocol::PictureKind;
+    static const Kind kKinds[] = {{PictureKind::Jpeg, "jpg"},     {PictureKind::Bitmap, "bmp"},
+                                  {PictureKind::Icon, "ico"},     {PictureKind::QtFormat, "png"},
+                                  {PictureKind::QtFormat, "gif"}, {PictureKind::QtFormat, "tif"},
+                                  {PictureKind::QtFormat, "webp"}};
+    if (size < 1)
         return 0;
-    const QString kind = QLatin1String(kSuffixes[data[0] % std::size(kSuffixes)]);
-    const QString path = dir.filePath(QStringLiteral("input.") + kind);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
+    const Kind& kind = kKinds[data[0] % std::size(kKinds)];
+    // The helper reads the file the game opened; an anonymous file in memory stands in for it.
+    const int fd = ::memfd_create("picture", MFD_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    if (::write(fd, data + 1, size - 1) == static_cast<ssize_t>(size - 1) &&
+        ::lseek(fd, 0, SEEK_SET) == 0) {
+        picture::helper::Request request;
+        request.kind = kind.kind;
+        request.format = kind.format;
+        request.fd = fd;
+        request.sizes = {QSize(400, 300), QSize(160, 100)};
+        picture::helper::Render(request);
     }
-    helper::Request request;
-    request.kind = kind;
-    request.path = path;
-    request.sizes = {QSize(400, 300), QSize(160, 100)};
-    helper::Render(request);
-    QFile::remove(path);
+    ::close(fd);
     return 0;
 }

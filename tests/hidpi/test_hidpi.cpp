@@ -74,8 +74,9 @@ class TestHiDpi : public QObject {
         const QSize screenSize = tk::DeviceSize(QSize(400, 300), ratio);
         const QSize device =
             tk::DeviceSize(QSize(400, 300), tk::GridScale({400, 300}, 5, 5, ratio));
-        const QImage expected =
-            tk::LoadPicture(path, {device}).renderings.at(0).convertToFormat(QImage::Format_RGB32);
+        const QImage expected = picture::client::LoadPicture(path, {device})
+                                    .renderings.at(0)
+                                    .convertToFormat(QImage::Format_RGB32);
         const QImage loaded = BoardOnScreen(form);
         QCOMPARE(loaded.size(), screenSize);
         if (device == screenSize) {
@@ -83,7 +84,7 @@ class TestHiDpi : public QObject {
         }
 
         // The 96-dpi rendering blown up is visibly different: the checks can fail.
-        const QImage blownUp = tk::LoadPicture(path, {QSize(400, 300)})
+        const QImage blownUp = picture::client::LoadPicture(path, {QSize(400, 300)})
                                    .renderings.at(0)
                                    .scaled(screenSize)
                                    .convertToFormat(QImage::Format_RGB32);
@@ -124,7 +125,7 @@ class TestHiDpi : public QObject {
         QVERIFY(f.boxes.empty());
 
         // Each icon pixel covers ratio x ratio device pixels; silver all around.
-        const QImage icon = tk::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
+        const QImage icon = picture::client::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
         QImage expected(tk::DeviceSize(QSize(400, 300), ratio), QImage::Format_RGB32);
         expected.fill(form->palette().color(QPalette::Window));
         QImage scaled(expected.size(), QImage::Format_ARGB32_Premultiplied);
@@ -154,7 +155,7 @@ class TestHiDpi : public QObject {
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(path));
 
-        tk::PicturePreviewPane pane;
+        picture::client::PicturePreviewPane pane;
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         pane.ShowFile(path);
@@ -166,7 +167,7 @@ class TestHiDpi : public QObject {
             }
         }
         // A photo fills the pane in device pixels; a small picture keeps its own size.
-        const int side = tk::PicturePreviewPane::kPictureSide;
+        const int side = picture::client::PicturePreviewPane::kPictureSide;
         const QSize device = reduced ? tk::DeviceSize(QSize(side, side * 3 / 4), ratio) : own;
         QCOMPARE(shown.size(), device);
         QVERIFY(qAbs(shown.devicePixelRatio() - (reduced ? ratio : 1.0)) < 1e-3);

@@ -37,7 +37,7 @@ class TestAreaReducer : public QObject {
         QFETCH(QSize, target);
         QFETCH(QList<int>, expectedRow);
 
-        tk::AreaReducer reducer(QSize(sourceWidth, sourceHeight), target);
+        picture::helper::AreaReducer reducer(QSize(sourceWidth, sourceHeight), target);
         std::vector<std::uint8_t> row;
         for (int grey : sourceGreys)
             row.insert(row.end(), {std::uint8_t(grey), std::uint8_t(grey), std::uint8_t(grey)});
@@ -58,7 +58,7 @@ class TestAreaReducer : public QObject {
 
     // Rows differ: a target row straddling two source rows takes each by the area it covers.
     void verticalWeights() {
-        tk::AreaReducer reducer(QSize(1, 3), QSize(1, 2));
+        picture::helper::AreaReducer reducer(QSize(1, 3), QSize(1, 2));
         for (std::uint8_t grey : {0, 90, 180}) {
             const std::uint8_t px[3] = {grey, grey, grey};
             reducer.AddRow(px);
@@ -69,7 +69,7 @@ class TestAreaReducer : public QObject {
     }
 
     void colourChannelsStaySeparate() {
-        tk::AreaReducer reducer(QSize(2, 2), QSize(1, 1));
+        picture::helper::AreaReducer reducer(QSize(2, 2), QSize(1, 1));
         const std::uint8_t row[6] = {255, 0, 0, 0, 0, 255};
         reducer.AddRow(row);
         reducer.AddRow(row);

@@ -16,7 +16,7 @@ namespace {
 const QSize kBoard(400, 300);
 
 // Decodes covering at least `cover` (the whole picture when empty) and reduces to the board.
-class BoardSink : public tk::jpeg::RowSink {
+class BoardSink : public picture::helper::JpegRowSink {
   public:
     explicit BoardSink(QSize cover) : cover_(cover) {}
     QSize Plan(QSize picture) override { return cover_.isEmpty() ? picture : cover_; }
@@ -30,7 +30,7 @@ class BoardSink : public tk::jpeg::RowSink {
 
   private:
     QSize cover_;
-    std::vector<tk::AreaReducer> reducer_;
+    std::vector<picture::helper::AreaReducer> reducer_;
 };
 
 double Psnr(const QImage& a, const QImage& b) {
@@ -51,7 +51,7 @@ QImage Decode(const QString& path, QSize cover, QSize* decoded) {
     if (!f)
         return {};
     BoardSink sink(cover);
-    tk::jpeg::Decode(f, sink);
+    picture::helper::DecodeJpeg(f, sink);
     std::fclose(f);
     *decoded = sink.decoded_;
     return sink.Take();

@@ -35,15 +35,15 @@ class TestOpenPictureDialog : public QObject {
     void DriveDialog(QFileDialog* dialog, bool* checked) {
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Open"));
-        QCOMPARE(dialog->nameFilters(), tk::PictureNameFilters());
-        QCOMPARE(dialog->selectedNameFilter(), tk::PictureNameFilters().front());
+        QCOMPARE(dialog->nameFilters(), picture::client::PictureNameFilters());
+        QCOMPARE(dialog->selectedNameFilter(), picture::client::PictureNameFilters().front());
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir_.path()).canonicalPath());
         QCOMPARE(dialog->defaultSuffix(), QString());
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
         QVERIFY(dialog->isSizeGripEnabled());
 
         auto* view = dialog->findChild<QListView*>("listView");
-        auto* pane = dialog->findChild<tk::PicturePreviewPane*>();
+        auto* pane = dialog->findChild<picture::client::PicturePreviewPane*>();
         QVERIFY(view && pane);
         QCOMPARE(pane->LabelText(), QStringLiteral("Picture:"));
         auto* model = qobject_cast<QFileSystemModel*>(view->model());
@@ -73,11 +73,11 @@ class TestOpenPictureDialog : public QObject {
         bad.write("BM broken");
     }
 
-    void cleanup() { TOpenPictureDialog::SetExecuteHook(nullptr); }
+    void cleanup() { picture::client::TOpenPictureDialog::SetExecuteHook(nullptr); }
 
     void componentIsHiddenAndTakesNoSpace() {
         QWidget window;
-        auto* dialog = new TOpenPictureDialog(&window);
+        auto* dialog = new picture::client::TOpenPictureDialog(&window);
         window.resize(300, 200);
         window.show();
         QVERIFY(!dialog->isVisible());
@@ -98,14 +98,15 @@ class TestOpenPictureDialog : public QObject {
     }
 
     void hookReplacesTheDialog() {
-        TOpenPictureDialog dialog;
+        picture::client::TOpenPictureDialog dialog;
         int calls = 0;
-        TOpenPictureDialog::SetExecuteHook([&](TOpenPictureDialog& d) -> std::optional<QString> {
-            ++calls;
-            if (&d != &dialog)
-                return std::nullopt;
-            return calls == 1 ? std::optional<QString>("/somewhere/photo.jpg") : std::nullopt;
-        });
+        picture::client::TOpenPictureDialog::SetExecuteHook(
+            [&](picture::client::TOpenPictureDialog& d) -> std::optional<QString> {
+                ++calls;
+                if (&d != &dialog)
+                    return std::nullopt;
+                return calls == 1 ? std::optional<QString>("/somewhere/photo.jpg") : std::nullopt;
+            });
         QVERIFY(dialog.Execute());
         QCOMPARE(dialog.FileName(), QStringLiteral("/somewhere/photo.jpg"));
         QVERIFY(!dialog.Execute());
@@ -135,7 +136,7 @@ class TestOpenPictureDialog : public QObject {
         QFETCH(QString, label);
         QFETCH(QString, caption);
         QFETCH(bool, picture);
-        tk::PicturePreviewPane pane;
+        picture::client::PicturePreviewPane pane;
         // A load still running when the selection moves on is dropped, not shown late.
         pane.ShowFile(dir_.filePath("scene.jpg"));
         pane.ShowFile(path);
@@ -153,7 +154,7 @@ class TestOpenPictureDialog : public QObject {
     // The real dialog, driven through its list view and file name box.
     void realDialog() {
         QWidget window;
-        auto* component = new TOpenPictureDialog(&window);
+        auto* component = new picture::client::TOpenPictureDialog(&window);
         component->setInitialDir(dir_.path());
         window.show();
 

@@ -2,6 +2,7 @@
 // the replies it may not be trusted with, and hostile files.
 #include "Exception.h"
 #include "HelperReply.h"
+#include "PictureJob.h"
 #include "PictureLoader.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,7 +33,7 @@ const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)}
 
 QString ErrorOf(const QString& path) {
     try {
-        tk::LoadPicture(path, kBoardAndThumbnail);
+        picture::client::LoadPicture(path, kBoardAndThumbnail);
     } catch (const tk::Exception& e) {
         return e.Message();
     }
@@ -70,8 +72,9 @@ QByteArray Reply(quint32 flags, QSize own, const std::vector<QSize>& sizes) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kLoaded << quint32(0)
-        << quint32(own.width()) << quint32(own.height()) << flags << quint32(sizes.size());
+    out << picture::protocol::kMagic << picture::protocol::kVersion << picture::protocol::kLoaded
+        << quint32(0) << quint32(own.width()) << quint32(own.height()) << flags
+        << quint32(sizes.size());
     for (const QSize& s : sizes)
         out << quint32(s.width()) << quint32(s.height());
     for (const QSize& s : sizes)
@@ -79,13 +82,18 @@ QByteArray Reply(quint32 flags, QSize own, const std::vector<QSize>& sizes) {
     return bytes;
 }
 
-QByteArray Failure(quint32 code) {
+// A failed reply of the picture helper.
+QByteArray Refusal(picture::protocol::Failure failure, quint32 code = 0) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << tk::wire::kMagic << tk::wire::kVersion << tk::wire::kFailed << code << quint32(0)
-        << quint32(0) << quint32(0) << quint32(0);
+    out << picture::protocol::kMagic << picture::protocol::kVersion << quint32(failure) << code
+        << quint32(0) << quint32(0) << quint32(0) << quint32(0);
     return bytes;
+}
+
+QByteArray Failure(quint32 code) {
+    return Refusal(picture::protocol::Failure::Jpeg, code);
 }
 
 bool Near(QRgb actual, QColor expected, int tolerance) {
@@ -206,7 +214,8 @@ class TestPictureLoader : public QObject {
         // A sample that fails is this row's failure, with its text, not the end of the run.
         const QString error = ErrorOf(path);
         QVERIFY2(error == QLatin1String("(loaded)"), qPrintable(error));
-        const tk::LoadedPicture picture = tk::LoadPicture(path, kBoardAndThumbnail);
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(path, kBoardAndThumbnail);
         QCOMPARE(picture.size, ownSize);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
@@ -237,7 +246,8 @@ class TestPictureLoader : public QObject {
             out << row[0] << row[1];
         const QString path = Temp(QStringLiteral("masked.bmp"));
         Write(path, bmp);
-        const tk::LoadedPicture picture = tk::LoadPicture(path, {QSize(2, 2)});
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(path, {QSize(2, 2)});
         QCOMPARE(picture.size, QSize(2, 2));
         const QImage& r = picture.renderings[0];
         QCOMPARE(r.pixel(0, 0), qRgb(255, 0, 0));
@@ -251,8 +261,8 @@ class TestPictureLoader : public QObject {
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(icon.size(), QSize(48, 48));
         const std::vector<QSize> targets = {QSize(400, 300), QSize(160, 100), QSize(40, 30)};
-        const tk::LoadedPicture picture =
-            tk::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
         QCOMPARE(picture.size, QSize(48, 48));
         QVERIFY(picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), targets.size());
@@ -295,9 +305,10 @@ class TestPictureLoader : public QObject {
         const QByteArray whole = ReadAll(kSamples + QStringLiteral("scene.jpg"));
         const QString path = Temp(QStringLiteral("cut.jpg"));
         Write(path, whole.left(whole.size() / 3));
-        const tk::LoadedPicture cut = tk::LoadPicture(path, kBoardAndThumbnail);
-        const tk::LoadedPicture full =
-            tk::LoadPicture(kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
+        const picture::client::LoadedPicture cut =
+            picture::client::LoadPicture(path, kBoardAndThumbnail);
+        const picture::client::LoadedPicture full = picture::client::LoadPicture(
+            kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
         QCOMPARE(cut.size, QSize(800, 600));
         QCOMPARE(cut.renderings[0].pixel(10, 5), full.renderings[0].pixel(10, 5));
         QVERIFY(Near(cut.renderings[0].pixel(200, 295), QColor(128, 128, 128), 8));
@@ -337,7 +348,7 @@ class TestPictureLoader : public QObject {
             << "scene.png" << QByteArray() << Reply(0, {400, 300}, {{400, 300}})
             << "Bitmap image is not valid";
         QByteArray version = good;
-        version[4] = 2;
+        version[4] = char(picture::protocol::kVersion + 1);
         QTest::newRow("other version")
             << "scene.png" << QByteArray() << version << "Bitmap image is not valid";
         QTest::newRow("jpeg failure passed on")
@@ -347,6 +358,21 @@ class TestPictureLoader : public QObject {
             << "scene.jpg" << QByteArray() << Failure(0) << lost;
         QTest::newRow("jpeg failure with a made-up number")
             << "scene.jpg" << QByteArray() << Failure(100000) << lost;
+        // Each failure the helper can name, worded for the kind the game asked for.
+        using Why = picture::protocol::Failure;
+        QTest::newRow("jpeg that cannot be read")
+            << "scene.jpg" << QByteArray() << Refusal(Why::CannotRead)
+            << QStringLiteral("JPEG error #%1").arg(JERR_FILE_READ);
+        QTest::newRow("jpeg too large")
+            << "scene.jpg" << QByteArray() << Refusal(Why::TooLarge) << lost;
+        QTest::newRow("jpeg not valid")
+            << "scene.jpg" << QByteArray() << Refusal(Why::NotValid) << lost;
+        QTest::newRow("metafile too large")
+            << "shapes.wmf" << QByteArray() << Refusal(Why::TooLarge) << "Metafile is not valid";
+        QTest::newRow("jpeg number for a bitmap")
+            << "scene.bmp" << QByteArray() << Failure(JERR_NO_SOI) << "Bitmap image is not valid";
+        QTest::newRow("number with another failure")
+            << "scene.jpg" << QByteArray() << Refusal(Why::CannotRead, JERR_NO_SOI) << lost;
     }
 
     void helperLimitsAndFailures() {
@@ -369,6 +395,22 @@ class TestPictureLoader : public QObject {
         if (QFile::exists(helper + ".limits")) // 1 GiB in KiB, then CPU seconds
             QCOMPARE(ReadAll(helper + ".limits").split('\n').mid(0, 2),
                      QList<QByteArray>({"1048576", "4"}));
+    }
+
+    // The helper decodes the file the game opened, even when its name points elsewhere by then.
+    void helperReadsTheOpenedFile() {
+        const QString path = Temp(QStringLiteral("swapped.bmp"));
+        const QString other = Temp(QStringLiteral("swapped-in.bmp"));
+        Write(path, ReadAll(kSamples + QStringLiteral("scene.bmp")));
+        Write(other, QByteArray("BM this is not a bitmap at all"));
+        picture::client::PictureJob job;
+        QSignalSpy finished(&job, &picture::client::PictureJob::finished);
+        job.Start(path, kBoardAndThumbnail);
+        QCOMPARE(
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        QVERIFY(finished.wait(15000));
+        QVERIFY2(job.Picture().has_value(), qPrintable(job.Error()));
+        QCOMPARE(job.Picture()->size, QSize(320, 240));
     }
 
     // Hostile files, one per kind of attack, made here: each ends quickly with its outcome.
@@ -410,7 +452,7 @@ class TestPictureLoader : public QObject {
     }
 
     void nameFilters() {
-        const QStringList filters = tk::PictureNameFilters();
+        const QStringList filters = picture::client::PictureNameFilters();
         const QStringList standard = {"All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf)",
                                       "JPEG Image File (*.jpg)",
                                       "JPEG Image File (*.jpeg)",
@@ -456,7 +498,8 @@ class TestPictureLoader : public QObject {
         QFETCH(QString, name);
         QFETCH(QSize, own);
         QFETCH(QSize, shown);
-        const tk::LoadedPicture picture = tk::LoadPicturePreview(kSamples + name, QSize(200, 200));
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicturePreview(kSamples + name, QSize(200, 200));
         QCOMPARE(picture.size, own);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), std::size_t(1));

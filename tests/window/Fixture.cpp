@@ -17,17 +17,18 @@ WindowFixture::WindowFixture() {
             whileOpen(request);
         }
     });
-    TOpenPictureDialog::SetExecuteHook([this](TOpenPictureDialog&) {
-        ++dialogRuns;
-        return dialogAnswer;
-    });
+    picture::client::TOpenPictureDialog::SetExecuteHook(
+        [this](picture::client::TOpenPictureDialog&) {
+            ++dialogRuns;
+            return dialogAnswer;
+        });
     form = new TForm1();
     form->FormCreate(form);
 }
 
 WindowFixture::~WindowFixture() {
     delete form;
-    TOpenPictureDialog::SetExecuteHook(nullptr);
+    picture::client::TOpenPictureDialog::SetExecuteHook(nullptr);
     tk::SetMessagePresenter(previous_);
 }
 

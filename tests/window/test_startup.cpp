@@ -53,7 +53,8 @@ class TestStartup : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         const QString picture = dir_.filePath("p.bmp");
         QImage(400, 300, QImage::Format_RGB32).save(picture);
-        TOpenPictureDialog::SetExecuteHook([&](TOpenPictureDialog&) { return picture; });
+        picture::client::TOpenPictureDialog::SetExecuteHook(
+            [&](picture::client::TOpenPictureDialog&) { return picture; });
         Form1->Nuova->click();
         Form1->Mischia->click();
         QVERIFY(Form1->Timer1->Enabled());
@@ -62,7 +63,7 @@ class TestStartup : public QObject {
         Form1->Stats1->trigger();
         QVERIFY(Form2->isVisible());
         QVERIFY(Form1->isVisible());
-        TOpenPictureDialog::SetExecuteHook(nullptr);
+        picture::client::TOpenPictureDialog::SetExecuteHook(nullptr);
         tk::SetMessagePresenter(nullptr);
     }
 

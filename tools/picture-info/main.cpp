@@ -26,7 +26,8 @@ QString AsErrorBoxShowsIt(const QString& message) {
 
 int Run(const QString& path, const QString& outPath) {
     try {
-        const tk::LoadedPicture picture = tk::LoadPicture(path, {QSize(400, 300), QSize(160, 100)});
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(path, {QSize(400, 300), QSize(160, 100)});
         if (!outPath.isEmpty()) {
             QImage board(400, 300, QImage::Format_RGB32);
             board.fill(QColor(192, 192, 192));

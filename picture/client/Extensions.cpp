@@ -1,0 +1,50 @@
+// The kinds of picture files, told by extension alone.
+#include "Extensions.h"
+
+#include <QImageReader>
+
+namespace picture::client {
+
+namespace {
+
+const QStringList kOwn = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                          QStringLiteral("ico"), QStringLiteral("emf"),  QStringLiteral("wmf")};
+
+} // namespace
+
+const QStringList& ExtraSuffixes() {
+    static const QStringList suffixes = [] {
+        // Only the list of reader names: nothing is read here.
+        QStringList list;
+        for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+            const QString suffix = QString::fromLatin1(format).toLower();
+            if (!kOwn.contains(suffix) && !list.contains(suffix))
+                list << suffix;
+        }
+        list.sort();
+        return list;
+    }();
+    return suffixes;
+}
+
+std::optional<protocol::PictureKind> KindOf(const QString& suffix) {
+    using protocol::PictureKind;
+    const QString s = suffix.toLower();
+    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg"))
+        return PictureKind::Jpeg;
+    if (s == QLatin1String("bmp"))
+        return PictureKind::Bitmap;
+    if (s == QLatin1String("ico"))
+        return PictureKind::Icon;
+    if (s == QLatin1String("emf"))
+        return PictureKind::Emf;
+    if (s == QLatin1String("wmf"))
+        return PictureKind::Wmf;
+    if (!ExtraSuffixes().contains(s))
+        return std::nullopt;
+    if (s == QLatin1String("svg") || s == QLatin1String("svgz"))
+        return PictureKind::Svg;
+    return PictureKind::QtFormat;
+}
+
+} // namespace picture::client

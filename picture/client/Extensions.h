@@ -1,0 +1,19 @@
+// The kinds of picture files, told by extension alone.
+#pragma once
+
+#include "PictureKind.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace picture::client {
+
+// The extensions Qt's readers add to our own six, sorted; cur is a cursor, read as a picture.
+const QStringList& ExtraSuffixes();
+
+// The kind of a file with this extension (any case), or nothing when no decoder takes it.
+std::optional<protocol::PictureKind> KindOf(const QString& suffix);
+
+} // namespace picture::client

@@ -1,0 +1,42 @@
+// The open-picture dialog component: a file dialog for pictures with a preview pane.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+
+namespace picture::client {
+
+class TOpenPictureDialog : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString InitialDir READ InitialDir WRITE setInitialDir)
+
+  public:
+    using ExecuteHook = std::function<std::optional<QString>(TOpenPictureDialog&)>;
+
+    // A component placed in a window description: it is never seen and takes no space.
+    explicit TOpenPictureDialog(QWidget* parent = nullptr);
+
+    QString InitialDir() const { return initialDir_; }
+    // Named as uic expects: it sets a property P of a custom widget by calling setP.
+    void setInitialDir(const QString& dir) { initialDir_ = dir; }
+
+    // Runs the dialog modally; false when the player cancels.
+    bool Execute();
+    QString FileName() const { return fileName_; }
+
+    // Tests: when set, Execute() asks the hook instead of showing the dialog (nullopt = cancel).
+    static void SetExecuteHook(ExecuteHook hook);
+
+  private:
+    void SetUp(QFileDialog& dialog) const;
+
+    QString initialDir_;
+    QString fileName_;
+};
+
+} // namespace picture::client

@@ -1,0 +1,166 @@
+// One picture load: the helper program started under limits, its reply read as it arrives.
+#include "PictureJob.h"
+
+#include "Exception.h"
+#include "Extensions.h"
+#include "HelperPath.h"
+#include "LoadFailure.h"
+#include "ReadOnlyFile.h"
+#include "ReplyReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+
+namespace picture::client {
+
+namespace {
+
+// Chosen so that every real picture of the shared corpus loads (the largest, 100 megapixels,
+// needs about 700 MB of address space and two seconds), while no hostile file gets further.
+constexpr rlim_t kAddressSpace = 1ULL << 30;
+constexpr rlim_t kCpuSeconds = 4;
+constexpr int kWallClockMs = 8000;
+
+// Runs in the child between fork and exec: only async-signal-safe calls. The picture file
+// becomes the helper's standard input, so the file the game opened is the one decoded.
+void SetUpChild(int picture) {
+    ::dup2(picture, STDIN_FILENO);
+    const rlimit as{kAddressSpace, kAddressSpace};
+    setrlimit(RLIMIT_AS, &as);
+    const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    const rlimit core{0, 0};
+    setrlimit(RLIMIT_CORE, &core);
+}
+
+// Opens the picture once, for the helper to read; a file that cannot be opened is named with
+// the reason.
+tk::ReadOnlyFile OpenPicture(const QString& path) {
+    tk::ReadOnlyFile file(QFile::encodeName(path).constData());
+    // A folder opens fine on Linux and only fails at the first read; say so now.
+    const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
+    if (error != 0)
+        throw tk::Exception(FailureText(CannotOpen{path, error}));
+    return file;
+}
+
+} // namespace
+
+PictureJob::PictureJob(QObject* parent) : QObject(parent) {
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] { Fail(protocol::Failure::TooLarge); });
+    connect(&process_, &QProcess::readyReadStandardOutput, this, [this] { Read(); });
+    connect(&process_, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) { Exited(code, status); });
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            Fail(protocol::Failure::TooLarge);
+    });
+}
+
+PictureJob::~PictureJob() {
+    Cancel();
+}
+
+void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, bool fit) {
+    Cancel();
+    picture_.reset();
+    error_.clear();
+    const QString suffix = QFileInfo(path).suffix();
+    const std::optional<protocol::PictureKind> kind = KindOf(suffix);
+    if (!kind)
+        throw tk::Exception(FailureText(UnknownExtension{suffix}));
+    kind_ = *kind;
+    const tk::ReadOnlyFile file = OpenPicture(path);
+
+    QStringList arguments = {QString::number(static_cast<std::uint32_t>(kind_)), suffix.toLower(),
+                             fit ? QStringLiteral("fit") : QStringLiteral("fill")};
+    for (const QSize& size : targets)
+        arguments << QString::number(size.width()) << QString::number(size.height());
+    reader_ = std::make_unique<ReplyReader>(targets, fit);
+    running_ = true;
+
+    const QString helper = PictureHelperPath();
+    if (helper.isEmpty()) {
+        qWarning("the picture helper was not found; no picture can be shown");
+        // Reported from the event loop like every other outcome.
+        QMetaObject::invokeMethod(
+            this, [this] { Fail(protocol::Failure::TooLarge); }, Qt::QueuedConnection);
+        return;
+    }
+    process_.setProgram(helper);
+    process_.setArguments(arguments);
+    process_.setStandardInputFile(QProcess::nullDevice()); // replaced by the picture in the child
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    const int picture = file.Descriptor();
+    process_.setChildProcessModifier([picture] { SetUpChild(picture); });
+    deadline_.start(kWallClockMs);
+    // The child has its own copy of the descriptor once started; ours closes on return.
+    process_.start(QIODevice::ReadOnly);
+}
+
+void PictureJob::Cancel() {
+    deadline_.stop();
+    running_ = false;
+    if (process_.state() != QProcess::NotRunning) {
+        process_.blockSignals(true);
+        process_.kill();
+        process_.waitForFinished(1000); // reaps it; a killed process ends at once
+        process_.blockSignals(false);
+    }
+}
+
+void PictureJob::Read() {
+    if (!running_)
+        return;
+    // Read in pieces straight into the renderings: the game never holds the reply twice.
+    char buffer[65536];
+    for (;;) {
+        const qint64 n = process_.read(buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        if (reader_->Feed(buffer, n) == ReplyReader::State::Invalid) {
+            Fail(protocol::Failure::TooLarge);
+            return;
+        }
+    }
+}
+
+void PictureJob::Exited(int code, QProcess::ExitStatus status) {
+    if (!running_)
+        return;
+    Read();
+    if (!running_)
+        return;
+    using State = ReplyReader::State;
+    if (status != QProcess::NormalExit || code != 0 || reader_->CurrentState() == State::Pending) {
+        Fail(protocol::Failure::TooLarge);
+        return;
+    }
+    if (reader_->CurrentState() == State::Failed) {
+        Fail(reader_->Reason(), reader_->Code());
+        return;
+    }
+    picture_ = reader_->TakePicture();
+    Finish();
+}
+
+void PictureJob::Fail(protocol::Failure failure, int jpegCode) {
+    if (!running_)
+        return;
+    error_ = FailureText(NotLoaded{kind_, failure, jpegCode});
+    Cancel();
+    running_ = true; // for Finish
+    Finish();
+}
+
+void PictureJob::Finish() {
+    deadline_.stop();
+    running_ = false;
+    reader_.reset();
+    emit finished();
+}
+
+} // namespace picture::client

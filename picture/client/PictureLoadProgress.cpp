@@ -1,0 +1,98 @@
+// Waits for a picture load with the window painted and shielded from input, offering Cancel.
+#include "PictureLoadProgress.h"
+
+#include "Exception.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace picture::client {
+
+namespace {
+
+// Swallows the player's input to one window and everything in it while it exists.
+class InputShield : public QObject {
+  public:
+    explicit InputShield(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~InputShield() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!IsInput(event->type()) || !watched->isWidgetType())
+            return false;
+        return static_cast<QWidget*>(watched)->window() == window_;
+    }
+
+  private:
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QWidget* window_;
+};
+
+} // namespace
+
+std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& job) {
+    if (job.Running()) {
+        InputShield shield(window);
+        QEventLoop loop;
+        bool cancelled = false;
+        QProgressDialog progress(QStringLiteral("Loading picture..."), QStringLiteral("Cancel"), 0,
+                                 0, window);
+        progress.setObjectName(QStringLiteral("PictureLoadProgress"));
+        progress.setWindowTitle(window ? window->windowTitle() : QString());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setMinimumDuration(0);
+        progress.reset(); // stops the timer that would show it on its own after four seconds
+        QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+            cancelled = true;
+            job.Cancel();
+            loop.quit();
+        });
+        QObject::connect(&job, &PictureJob::finished, &loop, &QEventLoop::quit);
+        QTimer delay;
+        delay.setSingleShot(true);
+        QObject::connect(&delay, &QTimer::timeout, &progress, [&progress] { progress.show(); });
+        delay.start(kProgressDelayMs);
+        loop.exec();
+        progress.hide();
+        if (cancelled)
+            return std::nullopt;
+    }
+    if (!job.Picture())
+        throw tk::Exception(job.Error());
+    return job.TakePicture();
+}
+
+std::optional<LoadedPicture> LoadPictureShowingProgress(QWidget* window, const QString& path,
+                                                        const std::vector<QSize>& targets) {
+    PictureJob job;
+    job.Start(path, targets);
+    return WaitShowingProgress(window, job);
+}
+
+} // namespace picture::client

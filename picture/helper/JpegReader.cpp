@@ -1,0 +1,155 @@
+// Streams a JPEG file through libjpeg row by row, turning fatal decoder errors into "JPEG error
+// #%d".
+#include "JpegReader.h"
+
+#include "HelperReply.h"
+
+#include <csetjmp>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace picture::helper {
+
+static_assert(protocol::kJpegFileRead == JERR_FILE_READ);
+static_assert(protocol::kJpegOutOfMemory == JERR_OUT_OF_MEMORY);
+static_assert(protocol::kJpegMessageCount == JMSG_LASTMSGCODE);
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return. We leave with
+// longjmp back into Run(), whose frame, like libjpeg's own, holds nothing that needs destroying.
+struct ErrorManager {
+    jpeg_error_mgr pub; // first, so libjpeg's pointer converts back
+    std::jmp_buf jump;
+    int code = 0;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    err->code = err->pub.msg_code;
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings (a file cut inside its data, stray bytes) are not errors: the picture still shows.
+void IgnoreMessage(j_common_ptr, int) {}
+void IgnoreOutput(j_common_ptr) {}
+
+void MonitorProgress(j_common_ptr cinfo) {
+    auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const long long pixels =
+        static_cast<long long>(dinfo->image_width) * static_cast<long long>(dinfo->image_height);
+    if (dinfo->input_scan_number * pixels > kScanPixelBudget) {
+        // "Invalid progressive parameters": a progression no encoder writes.
+        cinfo->err->msg_code = JERR_BAD_PROGRESSION;
+        cinfo->err->error_exit(cinfo);
+    }
+}
+
+struct Decoder {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err;
+    jpeg_progress_mgr progress{};
+    bool created = false;
+
+    ~Decoder() {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// Adobe writes CMYK inverted; libjpeg hands the samples over as stored.
+void CmykToRgb(const JSAMPLE* cmyk, JSAMPLE* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        rgb[0] = static_cast<JSAMPLE>((c * k + 127) / 255);
+        rgb[1] = static_cast<JSAMPLE>((m * k + 127) / 255);
+        rgb[2] = static_cast<JSAMPLE>((y * k + 127) / 255);
+    }
+}
+
+// Returns false after a fatal libjpeg error, with its number in d.err.code. Keep objects with
+// destructors out of this function: a longjmp may leave through it.
+bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
+    if (setjmp(d.err.jump))
+        return false;
+
+    j_decompress_ptr cinfo = &d.cinfo;
+    jpeg_create_decompress(cinfo);
+    d.created = true;
+    cinfo->mem->max_memory_to_use = 512L * 1024 * 1024;
+    cinfo->progress = &d.progress;
+    jpeg_stdio_src(cinfo, file);
+    jpeg_read_header(cinfo, TRUE);
+
+    // Checked before anything is allocated for the picture, so a tiny file that claims a huge
+    // picture fails at once.
+    if (static_cast<long long>(cinfo->image_width) * cinfo->image_height > kMaxJpegPixels) {
+        d.err.code = JERR_IMAGE_TOO_BIG;
+        return false;
+    }
+
+    const QSize cover = 2 * sink.Plan(QSize(static_cast<int>(cinfo->image_width),
+                                            static_cast<int>(cinfo->image_height)));
+    cinfo->do_fancy_upsampling = TRUE;
+    cinfo->dct_method = JDCT_ISLOW;
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // The inverse DCT at M/8 yields the reduced picture directly, for a fraction of the work.
+    cinfo->scale_denom = 8;
+    for (unsigned m = 1; m <= 8; ++m) {
+        cinfo->scale_num = m;
+        jpeg_calc_output_dimensions(cinfo);
+        if (static_cast<int>(cinfo->output_width) >= cover.width() &&
+            static_cast<int>(cinfo->output_height) >= cover.height())
+            break;
+    }
+    jpeg_start_decompress(cinfo);
+
+    const JDIMENSION width = cinfo->output_width;
+    const int batch = cinfo->rec_outbuf_height > 0 ? cinfo->rec_outbuf_height : 1;
+    JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+        width * static_cast<JDIMENSION>(cinfo->output_components), static_cast<JDIMENSION>(batch));
+    JSAMPARRAY rgb = cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                        JPOOL_IMAGE, width * 3, 1)
+                          : nullptr;
+    sink.Start(QSize(static_cast<int>(width), static_cast<int>(cinfo->output_height)));
+
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION n = jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(batch));
+        if (n == 0)
+            break; // cannot happen with a file source, which pads a short file itself
+        for (JDIMENSION i = 0; i < n; ++i) {
+            if (cmyk) {
+                CmykToRgb(rows[i], rgb[0], width, cinfo->saw_Adobe_marker);
+                sink.Row(rgb[0]);
+            } else {
+                sink.Row(rows[i]);
+            }
+        }
+    }
+    // What follows the last row is not needed; jpeg_destroy_decompress drops it.
+    return true;
+}
+
+} // namespace
+
+void DecodeJpeg(std::FILE* file, JpegRowSink& sink) {
+    Decoder d;
+    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.err.pub.error_exit = ErrorExit;
+    d.err.pub.emit_message = IgnoreMessage;
+    d.err.pub.output_message = IgnoreOutput;
+    d.progress.progress_monitor = MonitorProgress;
+    if (!Run(d, file, sink))
+        throw JpegError{d.err.code};
+}
+
+} // namespace picture::helper

@@ -1,0 +1,82 @@
+// Renders a Windows metafile with libwmf's GD device into premultiplied BGRA pixels.
+#include "WmfToRaster.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+namespace picture::helper {
+
+namespace {
+
+// GD keeps 7 bits of transparency: 0 is opaque, 127 fully transparent.
+void StorePixel(int gd, std::uint8_t* out) {
+    const unsigned transparency = (static_cast<unsigned>(gd) >> 24) & 0x7f;
+    const unsigned alpha = 255 - (transparency * 255 + 63) / 127;
+    const unsigned r = (static_cast<unsigned>(gd) >> 16) & 0xff;
+    const unsigned g = (static_cast<unsigned>(gd) >> 8) & 0xff;
+    const unsigned b = static_cast<unsigned>(gd) & 0xff;
+    out[0] = static_cast<std::uint8_t>((b * alpha + 127) / 255);
+    out[1] = static_cast<std::uint8_t>((g * alpha + 127) / 255);
+    out[2] = static_cast<std::uint8_t>((r * alpha + 127) / 255);
+    out[3] = static_cast<std::uint8_t>(alpha);
+}
+
+bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent own)>& sizeFor,
+          Raster& raster) {
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(contents.data()),
+                     static_cast<long>(contents.size())) != wmf_E_None)
+        return false;
+    wmfD_Rect bbox;
+    if (wmf_scan(api, 0, &bbox) != wmf_E_None)
+        return false;
+    unsigned int ownWidth = 0, ownHeight = 0;
+    if (wmf_display_size(api, &ownWidth, &ownHeight, 96, 96) != wmf_E_None || ownWidth == 0 ||
+        ownHeight == 0 || ownWidth > 1000000 || ownHeight > 1000000)
+        return false;
+
+    const Extent size = sizeFor({static_cast<int>(ownWidth), static_cast<int>(ownHeight)});
+    const int width = size.width, height = size.height;
+
+    wmf_gd_t* device = WMF_GD_GetData(api);
+    device->type = wmf_gd_image;
+    device->bbox = bbox;
+    device->width = static_cast<unsigned int>(width);
+    device->height = static_cast<unsigned int>(height);
+    if (wmf_play(api, 0, &bbox) != wmf_E_None || device->gd_image == nullptr)
+        return false;
+    const int* pixels = wmf_gd_image_pixels(device->gd_image);
+    if (pixels == nullptr)
+        return false;
+
+    raster.ownWidth = static_cast<int>(ownWidth);
+    raster.ownHeight = static_cast<int>(ownHeight);
+    raster.width = width;
+    raster.height = height;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    raster.bgra.resize(count * 4);
+    for (std::size_t i = 0; i < count; ++i)
+        StorePixel(pixels[i], raster.bgra.data() + i * 4);
+    return true;
+}
+
+} // namespace
+
+bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& sizeFor,
+                 Raster& raster) {
+    wmfAPI_Options options{};
+    options.function = wmf_gd_function;
+    wmfAPI* api = nullptr;
+    const unsigned long flags =
+        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        return false;
+    }
+    const bool ok = Play(api, wmf, sizeFor, raster);
+    wmf_mem_close(api);
+    wmf_api_destroy(api);
+    return ok;
+}
+
+} // namespace picture::helper
