@@ -74,6 +74,8 @@ QSize FixedSize(const QWidget& dialog) {
 
 std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& job) {
     if (job.Running()) {
+        // The player has Cancel: a slow load on a busy machine is no damaged picture.
+        job.DropWallClockLimit();
         InputShield shield(window);
         QEventLoop loop;
         bool cancelled = false;

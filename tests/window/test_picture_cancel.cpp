@@ -1,9 +1,12 @@
 // A picture load through the real playing window: painting goes on, input is held off, and the
 // progress window's Cancel ends the helper at once, leaving the game as a cancelled dialog would.
 // The progress window is a small fixed box that only Escape, its close box and Cancel end.
+#include "Application.h"
 #include "Board.h"
 #include "Fixture.h"
 #include "Gauge.h"
+#include "HelperPath.h"
+#include "PictureJob.h"
 #include "Timer.h"
 
 #include <QApplication>
@@ -33,13 +36,14 @@ QProgressDialog* VisibleProgress() {
     return nullptr;
 }
 
-// A picture helper that never answers; it leaves its process id beside itself.
+// A picture helper that never answers, or that answers as the real one does after a pause;
+// it leaves its process id beside itself.
 class SlowHelper {
   public:
-    SlowHelper() {
+    explicit SlowHelper(const QByteArray& then = "exec sleep 60") {
         QFile script(path_);
         script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\necho $$ >\"$0.pid\"\nexec sleep 60\n");
+        script.write("#!/bin/sh\necho $$ >\"$0.pid\"\n" + then + "\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ExeOwner);
@@ -75,7 +79,8 @@ qint64 LoadShowingProgress(WindowFixture& f,
     QElapsedTimer timer;
     timer.start();
     f.dialogAnswer = f.MakePicture("q.bmp");
-    f.form->NuovaClick(f.form->Nuova);
+    // As the button's click runs it: a failure goes to the error box.
+    tk::Dispatch([&f] { f.form->NuovaClick(f.form->Nuova); });
     return timer.elapsed();
 }
 
@@ -149,9 +154,10 @@ class TestPictureCancel : public QObject {
             [&](QProgressDialog* progress) {
                 // The key as it reaches the box when the box has the focus.
                 progress->activateWindow();
-                QTest::qWaitFor([progress] { return progress->isActiveWindow(); }, 2000);
+                const bool active =
+                    QTest::qWaitFor([progress] { return progress->isActiveWindow(); }, 2000);
                 QWidget* focused = QApplication::focusWidget();
-                hadFocus = focused && focused->window() == progress;
+                hadFocus = active && focused && focused->window() == progress;
                 if (hadFocus) {
                     QTest::keyClick(focused, Qt::Key(key));
                     QTest::qWait(300);
@@ -164,6 +170,24 @@ class TestPictureCancel : public QObject {
         QVERIFY(progressSeen);
         QVERIFY(hadFocus);
         QVERIFY(stillLoading);
+    }
+
+    // A valid load slowed down past the wall clock of unattended loads, as on a busy machine:
+    // the player has Cancel, so it finishes.
+    void slowLoadFinishes() {
+        const QString real = picture::client::PictureHelperPath();
+        QVERIFY(!real.isEmpty());
+        WindowFixture f;
+        f.form->show();
+        const QByteArray pause = QByteArray::number(picture::client::kWallClockMs / 1000 + 1);
+        SlowHelper helper("sleep " + pause + "; exec '" + QFile::encodeName(real) + "' \"$@\"");
+        bool progressSeen = false;
+        LoadShowingProgress(
+            f, [](QProgressDialog*) {}, progressSeen);
+        QVERIFY(progressSeen);
+        QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes.front().text));
+        QVERIFY(f.form->Mischia->isEnabled());
+        QVERIFY(f.form->Image->HasPicture());
     }
 
     void smallFixedBox() {
