@@ -30,14 +30,14 @@ QRect ToQRect(const TRect& r) {
 
 // An icon comes back at its own size in the top-left corner of the device-sized rendering;
 // on a denser screen it is shown at its own size in logical pixels, each pixel repeated.
-QImage IconAtRatio(const QImage& rendering, QSize own, qreal ratio) {
-    if (ratio == 1.0) {
+QImage IconAtScale(const QImage& rendering, QSize own, tk::DeviceScale scale) {
+    if (scale.x == 1.0 && scale.y == 1.0) {
         return rendering;
     }
     QImage scaled(rendering.size(), rendering.format());
     scaled.fill(Qt::transparent);
     const QRect source(QPoint(0, 0), own.boundedTo(rendering.size()));
-    tk::CopyRect(scaled, tk::DeviceRect(source, ratio), rendering, source);
+    tk::CopyRect(scaled, tk::DeviceRect(source, scale), rendering, source);
     return scaled;
 }
 
@@ -70,22 +70,24 @@ void TForm1::NuovaClick(QObject*) {
     }
     // One decode serves the board and the thumbnail; a failure leaves both as they were, and so
     // does Cancel in the progress window, as a cancelled dialog would. Pictures are rendered in
-    // the screen's own pixels; the layout stays in logical ones.
+    // the screen's own pixels; the layout stays in logical ones. The board's cells are each the
+    // same whole number of device pixels, so swaps copy them exactly at any ratio.
     const qreal ratio = devicePixelRatioF();
+    const tk::DeviceScale scale = tk::GridScale(Image->size(), GridSize, GridSize, ratio);
     const std::optional<picture::client::LoadedPicture> loaded =
         picture::client::LoadPictureShowingProgress(
             this, OpenImm->FileName(),
-            {tk::DeviceSize(Image->size(), ratio), tk::DeviceSize(AntIm->size(), ratio)});
+            {tk::DeviceSize(Image->size(), scale), tk::DeviceSize(AntIm->size(), ratio)});
     if (!loaded) {
         return;
     }
     const picture::client::LoadedPicture& picture = *loaded;
-    ratio_ = ratio;
+    scale_ = scale;
     QImage board = picture.renderings.at(0);
     QImage thumbnail = picture.renderings.at(1);
     if (picture.drawnAtOwnSize) {
-        board = IconAtRatio(board, picture.size, ratio);
-        thumbnail = IconAtRatio(thumbnail, picture.size, ratio);
+        board = IconAtScale(board, picture.size, scale);
+        thumbnail = IconAtScale(thumbnail, picture.size, ratio);
     }
     board.setDevicePixelRatio(ratio);
     thumbnail.setDevicePixelRatio(ratio);
@@ -116,16 +118,16 @@ void TForm1::NuovaClick(QObject*) {
 }
 
 QRect TForm1::DevicePiece() const {
-    return tk::DeviceRect(ToQRect(game_.PieceRect), ratio_);
+    return tk::DeviceRect(ToQRect(game_.PieceRect), scale_);
 }
 
 QRect TForm1::DeviceCell(Cell cell) const {
-    return tk::DeviceRect(ToQRect(game_.CellRects[cell]), ratio_);
+    return tk::DeviceRect(ToQRect(game_.CellRects[cell]), scale_);
 }
 
 void TForm1::SwapImagery(Cell a, Cell b) {
     // tassello is the only scratch buffer: A goes in enlarged and comes back out onto B.
-    QImage& piece = tassello->Canvas(ratio_);
+    QImage& piece = tassello->Canvas(scale_);
     tk::CopyRect(piece, DevicePiece(), boardSurface_, DeviceCell(a));
     tk::CopyRect(boardSurface_, DeviceCell(a), boardSurface_, DeviceCell(b));
     tk::CopyRect(boardSurface_, DeviceCell(b), piece, DevicePiece());
@@ -164,14 +166,14 @@ void TForm1::ImageClick(QObject*) {
         Label2->show();
         tk::SetShowHint(tassello, true);
         tassello->show();
-        tk::CopyRect(tassello->Canvas(ratio_), DevicePiece(), boardSurface_, DeviceCell(cell));
+        tk::CopyRect(tassello->Canvas(scale_), DevicePiece(), boardSurface_, DeviceCell(cell));
         tassello->update();
         game_.PickedCol = cell.Col;
         game_.PickedRow = cell.Row;
     } else {
         const Cell picked{game_.PickedCol, game_.PickedRow};
         tk::CopyRect(boardSurface_, DeviceCell(picked), boardSurface_, DeviceCell(cell));
-        tk::CopyRect(boardSurface_, DeviceCell(cell), tassello->Canvas(ratio_), DevicePiece());
+        tk::CopyRect(boardSurface_, DeviceCell(cell), tassello->Canvas(scale_), DevicePiece());
         Image->update();
         game_.SwapCells(picked, cell);
         ++game_.Moves;
@@ -213,7 +215,7 @@ void TForm1::ImageMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y) {
     if (!Grid5<TRect>::Contains(cell)) {
         return;
     }
-    tk::CopyRect(AntTass->Canvas(ratio_), DevicePiece(), boardSurface_, DeviceCell(cell));
+    tk::CopyRect(AntTass->Canvas(scale_), DevicePiece(), boardSurface_, DeviceCell(cell));
     AntTass->update();
 }
 

@@ -1,6 +1,7 @@
 // The playing window: the board, the two buttons, the previews, the time bar and the menu.
 #pragma once
 
+#include "DeviceScale.h"
 #include "GameState.h"
 #include "ui_Unit1.h"
 
@@ -42,9 +43,11 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     QRect DeviceCell(core::Cell cell) const;
     core::GameState game_;
     QImage boardSurface_;
-    // The device pixel ratio the loaded picture was rendered at. A window moved to a screen
-    // of another density keeps it until the next Load Image: Qt scales the surfaces.
-    qreal ratio_ = 1.0;
+    // The device scale the loaded picture was rendered at: the screen's ratio adjusted so that
+    // every cell is the same whole number of device pixels, which keeps swaps exact copies. A
+    // window moved to a screen of another density keeps it until the next Load Image: Qt scales
+    // the surfaces.
+    tk::DeviceScale scale_{1.0};
 };
 
 extern TForm1* Form1;

@@ -16,6 +16,8 @@ packages=(
     # the fuzz build, and the format and lint checks
     clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
+    # a window manager for the tests of what only a framed window shows
+    openbox
     desktop-file-utils appstream time
     # the Debian package: dpkg-shlibdeps, the file type probe CPack runs first, and its checker
     dpkg-dev file lintian

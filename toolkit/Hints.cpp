@@ -13,8 +13,10 @@ class HintFilter : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Qt shows the hint of a disabled control too; the classic controls show none.
         if (event->type() == QEvent::ToolTip && watched->isWidgetType() &&
-            !EffectiveShowHint(static_cast<QWidget*>(watched))) {
+            (!static_cast<QWidget*>(watched)->isEnabled() ||
+             !EffectiveShowHint(static_cast<QWidget*>(watched)))) {
             QToolTip::hideText();
             event->ignore();
             return true;

@@ -13,6 +13,7 @@ bool EffectiveShowHint(const QWidget* widget);
 // Gives a widget a hint setting of its own.
 void SetShowHint(QWidget* widget, bool show);
 
+// Lets a widget show its hint only while its effective ShowHint is on and it is enabled.
 void InstallHintFilter(QObject* application);
 
 } // namespace tk

@@ -51,12 +51,14 @@ QImage& TImage::Canvas() {
     return picture_.isNull() ? Canvas(devicePixelRatioF()) : picture_;
 }
 
-QImage& TImage::Canvas(qreal ratio) {
-    if (!picture_.isNull() && picture_.devicePixelRatio() == ratio) {
+QImage& TImage::Canvas(DeviceScale scale) {
+    const QSize device = DeviceSize(size(), scale);
+    if (!picture_.isNull() && picture_.size() == device) {
         return picture_;
     }
-    QImage canvas(DeviceSize(size(), ratio), QImage::Format_ARGB32);
-    canvas.setDevicePixelRatio(ratio);
+    QImage canvas(device, QImage::Format_ARGB32);
+    // Axes of different scales are drawn stretched, where this ratio plays no part.
+    canvas.setDevicePixelRatio(scale.x);
     canvas.fill(Qt::white);
     if (!picture_.isNull()) {
         QPainter painter(&canvas);

@@ -2,6 +2,8 @@
 // clicks and pointer moves.
 #pragma once
 
+#include "DeviceScale.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -35,9 +37,9 @@ class TImage : public QWidget {
     // The drawing area: the picture itself, created white at the control's size on first use,
     // in device pixels of the control's screen. Call update() after drawing on it.
     QImage& Canvas();
-    // The same, in device pixels of the given ratio: a canvas of another ratio is redrawn at
-    // this one, so rectangle copies between surfaces of one ratio stay one to one.
-    QImage& Canvas(qreal ratio);
+    // The same, in device pixels of the given scale: a canvas of another size is redrawn at
+    // this one, so rectangle copies between surfaces of one scale stay one to one.
+    QImage& Canvas(DeviceScale scale);
 
     // Paint this surface instead of the picture (the board's persistent imagery).
     void SetSurface(const QImage* surface);

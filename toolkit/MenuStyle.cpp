@@ -1,9 +1,11 @@
 // Menus drawn with the classic check marks: a bare tick beside a checked item and nothing at
-// all beside an unchecked one (Qt's styles draw an empty check box there).
+// all beside an unchecked one (Qt's styles draw an empty check box there); a menu bar that has
+// the keys shows its current title.
 #include "MenuStyle.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -22,6 +24,16 @@ class ClassicMenuStyle : public QProxyStyle {
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget &&
+            widget->hasFocus()) {
+            // The bar has the keys (after Escape closed its last menu, or Alt alone) and Enter
+            // opens the current title: show it as chosen, as an open one is. Qt's own style
+            // leaves it looking untouched.
+            QStyleOptionMenuItem chosen(*item);
+            chosen.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &chosen, painter, widget);
+            return;
+        }
         if (element != CE_MenuItem || !item ||
             item->checkType != QStyleOptionMenuItem::NonExclusive) {
             QProxyStyle::drawControl(element, option, painter, widget);
@@ -64,6 +76,9 @@ void ApplyClassicMenus(QWidget* form) {
     style->setParent(form);
     for (QMenu* menu : form->findChildren<QMenu*>()) {
         menu->setStyle(style);
+    }
+    for (QMenuBar* bar : form->findChildren<QMenuBar*>()) {
+        bar->setStyle(style);
     }
 }
 

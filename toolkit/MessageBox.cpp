@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace tk {
 
@@ -17,12 +18,25 @@ MessagePresenter& Presenter() {
     return presenter;
 }
 
-// A message box centred on the screen. Qt centres a parentless box there too, but where no
-// window has a frame yet (no window manager) it guesses one of 10 x 40 pixels and leaves the box
-// that far up and left of the centre.
+// A message box centred on the screen, frame and all. Qt centres a parentless box there too,
+// but where no window has a frame yet (no window manager) it guesses one of 10 x 40 pixels and
+// leaves the box that far up and left of the centre. A window manager frames the box only after
+// it is shown: once the frame has settled, the box is centred again.
 class ScreenCentredBox : public QMessageBox {
   public:
-    using QMessageBox::QMessageBox;
+    ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+        : QMessageBox(icon, title, text, buttons) {
+        settle_.setSingleShot(true);
+        settle_.setInterval(50);
+        connect(&settle_, &QTimer::timeout, this, [this] {
+            // A few tries at most, in case a window manager insists on a place of its own.
+            if (isVisible() && FrameKnown() && frameGeometry().topLeft() != Target() &&
+                recentred_ < 3) {
+                ++recentred_;
+                Centre();
+            }
+        });
+    }
 
   protected:
     void showEvent(QShowEvent* event) override {
@@ -32,25 +46,44 @@ class ScreenCentredBox : public QMessageBox {
         }
     }
 
+    bool event(QEvent* event) override {
+        // The window manager's frame arrives with moves and resizes of the window, passing
+        // through sizes that are no frame at all: wait until they stop.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            settle_.start();
+        }
+        return QMessageBox::event(event);
+    }
+
   private:
-    void Centre() {
+    bool FrameKnown() const {
+        return frameGeometry() != geometry() && frameGeometry().contains(geometry());
+    }
+
+    // Where the frame's top-left corner belongs; a frame not yet known is guessed from the
+    // active window's.
+    QPoint Target() const {
         const QWidget* active = QApplication::activeWindow();
         if (active == this) {
             active = nullptr;
         }
         const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
         if (!screen) {
-            return;
+            return frameGeometry().topLeft();
         }
-        // The outer frame is centred; a frame not yet known is guessed from the active window's.
-        QSize outer = frameGeometry().size();
-        if (outer == size() && active) {
+        QSize outer = FrameKnown() ? frameGeometry().size() : size();
+        if (!FrameKnown() && active) {
             outer += active->frameGeometry().size() - active->size();
         }
         const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
+        return QPoint(area.x() + (area.width() - outer.width()) / 2,
+                      area.y() + (area.height() - outer.height()) / 2);
     }
+
+    void Centre() { move(Target()); }
+
+    QTimer settle_;
+    int recentred_ = 0;
 };
 
 void ShowReal(const MessageBoxRequest& request) {

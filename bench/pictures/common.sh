@@ -3,7 +3,7 @@
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 picture_info="${PICTURE_INFO:-$build/tools/picture-info/picture-info}"
-helper="${TESSAROLL_PICTURE_HELPER:-$build/picture/helper/tessaroll-picture-helper}"
+helper="${TESSAROLL_PICTURE_HELPER:-$build/libexec/tessaroll-picture-helper}"
 peak="$build/bench/pictures/picture-peak-bench"
 direct="$build/bench/pictures/picture-direct-read-bench"
 runs="${RUNS:-7}"

@@ -17,10 +17,10 @@ QString PictureHelperPath() {
         candidates << QFileInfo(program).absolutePath() + QLatin1Char('/') +
                           QStringLiteral(TESSAROLL_HELPER_FROM_BINDIR);
     }
-    candidates << QStringLiteral(TESSAROLL_HELPER_BUILD_PATH);
+    candidates << BuildTreeHelperPath();
     for (const QString& candidate : candidates) {
         const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable())
+        if (!candidate.isEmpty() && info.isFile() && info.isExecutable())
             return QDir::cleanPath(info.absoluteFilePath());
     }
     return QString();

@@ -5,9 +5,16 @@
 
 namespace picture::client {
 
-// $TESSAROLL_PICTURE_HELPER if set; else the installed copy in the library-exec folder relative
-// to the running program (so any install prefix works); else the copy in the build tree. Empty if
-// none exists.
+// $TESSAROLL_PICTURE_HELPER if set; else the helper in the library-exec folder at the path the
+// install layout gives it relative to the running program's folder (any install prefix, and the
+// build tree, which has the same layout for the game); else BuildTreeHelperPath(). Empty if none
+// exists.
 QString PictureHelperPath();
+
+// The helper of the build tree, for programs that are never installed (tests, tools,
+// benchmarks); nothing for the game, whose binary carries no path of the machine that built it.
+// Defined by the one of the libraries picture_helper_installed and picture_helper_build_tree
+// that the program links.
+QString BuildTreeHelperPath();
 
 } // namespace picture::client

@@ -21,7 +21,6 @@ namespace {
 // needs about 700 MB of address space and two seconds), while no hostile file gets further.
 constexpr rlim_t kAddressSpace = 1ULL << 30;
 constexpr rlim_t kCpuSeconds = 4;
-constexpr int kWallClockMs = 8000;
 
 // Runs in the child between fork and exec: only async-signal-safe calls. The picture file
 // becomes the helper's standard input, so the file the game opened is the one decoded.

@@ -19,6 +19,9 @@ namespace picture::client {
 
 class ReplyReader;
 
+// How long a load may take, waiting included, where nobody can cancel it.
+constexpr int kWallClockMs = 8000;
+
 class PictureJob : public QObject {
     Q_OBJECT
 
@@ -34,6 +37,11 @@ class PictureJob : public QObject {
 
     // Ends the helper at once; finished() is not emitted.
     void Cancel();
+
+    // A started job is ended after kWallClockMs, so that a helper that hangs cannot hang a
+    // caller that waits with no way to give up. Where the player waits with Cancel at hand, a
+    // slow but valid load on a busy machine is let finish: only the CPU limit holds.
+    void DropWallClockLimit() { deadline_.stop(); }
 
     bool Running() const { return running_; }
     // After finished(): the picture, or nothing and the error text.

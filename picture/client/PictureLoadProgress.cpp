@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace picture::client {
 
@@ -52,27 +56,55 @@ class InputShield : public QObject {
     QWidget* window_;
 };
 
+// The dialog's own size, widened so that a window manager's caption, in a bold face, shows the
+// whole title beside the window icon and three caption buttons (some window managers keep a
+// minimise and a disabled maximise box on every dialog, whatever it asks for).
+QSize FixedSize(const QWidget& dialog) {
+    QFont caption = QApplication::font();
+    caption.setBold(true);
+    const QFontMetrics metrics(caption);
+    // A quarter more than our own measure: the window manager's caption font is its own.
+    const int titleWidth =
+        metrics.horizontalAdvance(dialog.windowTitle()) * 5 / 4 + 6 * metrics.height();
+    const QSize own = dialog.sizeHint();
+    return QSize(std::max(own.width(), titleWidth), own.height());
+}
+
 } // namespace
 
 std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& job) {
     if (job.Running()) {
+        // The player has Cancel: a slow load on a busy machine is no damaged picture.
+        job.DropWallClockLimit();
         InputShield shield(window);
         QEventLoop loop;
         bool cancelled = false;
-        QProgressDialog progress(QStringLiteral("Loading picture..."), QStringLiteral("Cancel"), 0,
-                                 0, window);
+        QProgressDialog progress(QStringLiteral("Loading picture..."), QString(), 0, 0, window);
         progress.setObjectName(QStringLiteral("PictureLoadProgress"));
         progress.setWindowTitle(window ? window->windowTitle() : QString());
+        // A small fixed box: its close box, no minimise or maximise box, no resize handle.
+        progress.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint);
+        // Return is no Cancel: a second Return meant for the file dialog must not lose the
+        // load. Escape, the close box and a click still cancel.
+        auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), &progress);
+        cancelButton->setAutoDefault(false);
+        cancelButton->setDefault(false);
+        progress.setCancelButton(cancelButton);
+        progress.setFixedSize(FixedSize(progress));
         progress.setWindowModality(Qt::WindowModal);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
         progress.setMinimumDuration(0);
         progress.reset(); // stops the timer that would show it on its own after four seconds
-        QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        const auto cancel = [&] {
             cancelled = true;
             job.Cancel();
             loop.quit();
-        });
+        };
+        QObject::connect(&progress, &QProgressDialog::canceled, &loop, cancel);
+        // Escape only rejects the dialog: Qt's progress window would hide and go on loading.
+        QObject::connect(&progress, &QDialog::rejected, &loop, cancel);
         QObject::connect(&job, &PictureJob::finished, &loop, &QEventLoop::quit);
         QTimer delay;
         delay.setSingleShot(true);

@@ -17,6 +17,7 @@ constexpr int kProgressDelayMs = 300;
 
 // Waits for a started job while window keeps painting and receives no input. After
 // kProgressDelayMs a small progress window with Cancel appears; Cancel ends the helper at once.
+// With Cancel at hand the job has no wall-clock limit, only the helper's CPU limit.
 // Returns nothing when cancelled; throws tk::Exception when the load fails.
 std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& job);
 

@@ -56,38 +56,45 @@ class TestHiDpi : public QObject {
 
   private slots:
     void boardShowsDeviceRendering() {
-        const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
-        QVERIFY2(ratio >= 1, "run with QT_SCALE_FACTOR set");
+        const qreal asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+        QVERIFY2(asked >= 1, "run with QT_SCALE_FACTOR set");
         WindowFixture f;
         TForm1* form = f.form;
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
-        QCOMPARE(form->devicePixelRatioF(), ratio);
+        // Qt keeps the factor in single precision: 1.33 becomes 1.3299866.
+        QVERIFY(qAbs(form->devicePixelRatioF() - asked) < 1e-3);
+        const qreal ratio = form->devicePixelRatioF();
 
         // A picture with detail finer than a 96-dpi board can hold.
         const QString path = f.MakePicture("detail.png", QSize(1600, 1200));
         f.Load(path);
-        const QSize device = tk::DeviceSize(QSize(400, 300), ratio);
+        // The board is rendered with every cell one whole number of device pixels; where that
+        // is the screen's own size, the screen shows the rendering itself.
+        const QSize screenSize = tk::DeviceSize(QSize(400, 300), ratio);
+        const QSize device =
+            tk::DeviceSize(QSize(400, 300), tk::GridScale({400, 300}, 5, 5, ratio));
         const QImage expected = picture::client::LoadPicture(path, {device})
                                     .renderings.at(0)
                                     .convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(expected.size(), device);
-        QImage shown = BoardOnScreen(form);
-        QCOMPARE(shown.size(), device);
-        QCOMPARE(Differing(shown, expected), 0);
+        const QImage loaded = BoardOnScreen(form);
+        QCOMPARE(loaded.size(), screenSize);
+        if (device == screenSize) {
+            QCOMPARE(Differing(loaded, expected), 0);
+        }
 
-        // The 96-dpi rendering blown up is visibly different: the check above can fail.
+        // The 96-dpi rendering blown up is visibly different: the checks can fail.
         const QImage blownUp = picture::client::LoadPicture(path, {QSize(400, 300)})
                                    .renderings.at(0)
-                                   .scaled(device)
+                                   .scaled(screenSize)
                                    .convertToFormat(QImage::Format_RGB32);
         if (ratio > 1) {
-            QVERIFY(Differing(blownUp, expected) > device.width() * device.height() / 4);
+            QVERIFY(Differing(blownUp, loaded) > screenSize.width() * screenSize.height() / 4);
         }
 
         form->MischiaClick(form->Mischia);
         QVERIFY(!form->Game().IsSolved());
-        QVERIFY(Differing(BoardOnScreen(form), expected) > 0);
+        QVERIFY(Differing(BoardOnScreen(form), loaded) > 0);
         // A piece picked and put back where it was, with the pointer over another.
         f.ClickCell({2, 3});
         QTest::mouseMove(form->Image, QPoint(300, 250));
@@ -97,14 +104,18 @@ class TestHiDpi : public QObject {
         QVERIFY(form->Game().IsSolved());
         QCOMPARE(f.boxes.size(), std::size_t(1));
         QVERIFY(f.boxes.front().text.startsWith(QStringLiteral("You have won in: ")));
-        shown = BoardOnScreen(form);
-        QCOMPARE(Differing(shown, expected), 0);
+        // What the player sees of the won game is what was loaded, pixel for pixel.
+        QCOMPARE(Differing(BoardOnScreen(form), loaded), 0);
 
         SaveShot(form, QStringLiteral("won"));
     }
 
     void iconKeepsItsLogicalSize() {
         const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+        if (tk::DeviceSize({400, 300}, tk::GridScale({400, 300}, 5, 5, ratio)) !=
+            tk::DeviceSize({400, 300}, ratio)) {
+            QSKIP("the board is stretched to the screen at this ratio: no pixel-exact layout");
+        }
         WindowFixture f;
         TForm1* form = f.form;
         form->show();
@@ -159,7 +170,7 @@ class TestHiDpi : public QObject {
         const int side = picture::client::PicturePreviewPane::kPictureSide;
         const QSize device = reduced ? tk::DeviceSize(QSize(side, side * 3 / 4), ratio) : own;
         QCOMPARE(shown.size(), device);
-        QCOMPARE(shown.devicePixelRatio(), reduced ? ratio : 1.0);
+        QVERIFY(qAbs(shown.devicePixelRatio() - (reduced ? ratio : 1.0)) < 1e-3);
     }
 };
 

@@ -328,6 +328,9 @@ class TestPictureLoader : public QObject {
             << "{ ulimit -v; ulimit -t; } >\"$0.limits\"\n" + real << QByteArray() << "(loaded)";
         QTest::newRow("crash") << "scene.jpg" << QByteArray("kill -SEGV $$\n") << QByteArray()
                                << lost;
+        // Nobody can cancel here: the wall clock ends a helper that sleeps.
+        QTest::newRow("hang") << "scene.jpg" << QByteArray("exec sleep 60\n") << QByteArray()
+                              << lost;
         QTest::newRow("failure exit")
             << "shapes.emf" << QByteArray("cat \"$0.reply\"; exit 3\n")
             << Reply(0, {400, 300}, {{400, 300}, {160, 100}}) << "Metafile is not valid";

@@ -10,11 +10,17 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 class TestLayout : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() {
+        // As the application object does.
+        tk::InstallHintFilter(qApp);
+    }
+
     void geometry_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
@@ -162,6 +168,35 @@ class TestLayout : public QObject {
         QVERIFY(!form->N5minuti1->isChecked());
         QCOMPARE(form->Timer2->Interval(), 3000);
         QCOMPARE(form->Game().Minutes, 3);
+    }
+
+    // The hint that appears when the pointer rests on a control, as the player sees it.
+    void hintOnHover_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("shown"); // empty: no hint
+        QTest::newRow("Start ! disabled") << "Mischia" << false << "";
+        QTest::newRow("Start ! after a load") << "Mischia" << true << "Start";
+        QTest::newRow("Load Image") << "Nuova" << true << "";
+        QTest::newRow("time bar") << "perc" << false << "Speed Bar";
+    }
+    void hintOnHover() {
+        QFETCH(QString, name);
+        QFETCH(bool, loaded);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        if (loaded) {
+            f.Load(f.MakePicture("p.bmp"));
+        }
+        auto* control = f.form->findChild<QWidget*>(name);
+        QTest::mouseMove(f.form, QPoint(0, 0));
+        QTest::mouseMove(control, control->rect().center());
+        // Qt wakes hints after 700 ms; twice that is enough to see one that should not come.
+        const bool appeared = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1500);
+        QCOMPARE(appeared ? QToolTip::text() : QString(), shown);
+        QToolTip::hideText();
     }
 
     void enterPressesFocusedThenDefaultButton() {

@@ -100,23 +100,53 @@ class TestMenuKeys : public QObject {
         QVERIFY(f.boxes.empty());
     }
 
-    void returnOnTheMenuBarOpensTheMenu() {
+    // Once the bar has the keys, by Escape out of its last menu or Alt alone, its current title
+    // is shown and Return opens it; once it shows nothing, Return presses a button again.
+    void returnOnTheMenuBar_data() {
+        QTest::addColumn<bool>("byAlt");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("Escape out of a menu, focus on Load Image") << false << false;
+        QTest::newRow("Escape out of a menu, Start ! enabled") << false << true;
+        QTest::newRow("Alt alone") << true << true;
+    }
+    void returnOnTheMenuBar() {
+        QFETCH(bool, byAlt);
+        QFETCH(bool, loaded);
         WindowFixture f;
         TForm1* form = f.form;
+        QMenuBar* bar = form->MainMenu1;
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        f.Load(f.MakePicture("p.bmp")); // Start ! is enabled: the default button would start
-        QVERIFY(OpenFromBar(form, form->Opzioni1));
-        // Escape closes the menu and leaves its title highlighted on the bar, which has the keys.
-        Press(Qt::Key_Escape);
-        QTRY_VERIFY(!form->Opzioni1->isVisible());
-        QCOMPARE(QApplication::focusWidget(), form->MainMenu1);
+        if (loaded) {
+            f.Load(f.MakePicture("p.bmp")); // Start ! is enabled: the default button would start
+        }
+        f.dialogAnswer = std::nullopt;
+        const int runs = f.dialogRuns;
+        const QImage untouched = bar->grab().toImage();
+        QMenu* expected = byAlt ? form->File1 : form->Opzioni1;
+        if (byAlt) {
+            Press(Qt::Key_Alt);
+        } else {
+            QVERIFY(OpenFromBar(form, form->Opzioni1));
+            Press(Qt::Key_Escape);
+            QTRY_VERIFY(!form->Opzioni1->isVisible());
+        }
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QVERIFY2(bar->grab().toImage() != untouched, "the bar has the keys but shows no title");
         Press(Qt::Key_Return);
-        QTRY_VERIFY(form->Opzioni1->isVisible());
+        QTRY_VERIFY(expected->isVisible());
+        QCOMPARE(f.dialogRuns, runs);
         QVERIFY(!form->Timer1->Enabled());
-        QCOMPARE(f.dialogRuns, 1);
+
+        // Escape closes the menu, a second one leaves the bar: nothing shown, Return is the
+        // window's again.
         Press(Qt::Key_Escape);
+        QTRY_VERIFY(!expected->isVisible());
         Press(Qt::Key_Escape);
+        QCOMPARE(bar->grab().toImage(), untouched);
+        Press(Qt::Key_Return);
+        QCOMPARE(f.dialogRuns, runs + 1); // Load Image has the focus throughout
+        QVERIFY(!expected->isVisible());
     }
 };
 

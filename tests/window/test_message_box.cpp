@@ -1,8 +1,10 @@
-// Where a real message box appears: centred on the screen, whatever window is active. Run on a
-// 1280 x 1024 screen whose windows have no frame, as under an X server without a window manager.
+// Where a real message box appears: centred on the screen, frame and all, whatever window is
+// active. Run on a 1280 x 1024 screen whose windows have no frame, as under an X server without a
+// window manager, and under a window manager that frames the box after it is shown.
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -32,16 +34,29 @@ class TestMessageBox : public QObject {
         QWidget window;
         window.setGeometry(346, 133, 511, 453);
         window.show();
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QCOMPARE(window.frameGeometry(), window.geometry());
         const auto previous = tk::SetMessagePresenter({}); // the real box
+        // Centred to the pixel: an odd size leaves half a pixel either way.
+        const auto centred = [&screen](const QRect& r) {
+            return std::abs(r.left() + r.right() + 1 - screen.width()) <= 1 &&
+                   std::abs(r.top() + r.bottom() + 1 - screen.height()) <= 1;
+        };
+        // Where the player finds the box: a window manager frames it a moment after it shows.
         QRect seen;
+        QElapsedTimer shown;
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->isVisible()) {
-                seen = box->frameGeometry();
+            if (!box || !box->isVisible()) {
+                return;
+            }
+            if (!shown.isValid()) {
+                shown.start();
+            }
+            seen = box->frameGeometry();
+            if ((centred(seen) && shown.elapsed() > 300) || shown.elapsed() > 2000) {
                 box->accept();
             }
         });
@@ -53,14 +68,11 @@ class TestMessageBox : public QObject {
         }
         tk::SetMessagePresenter(previous);
         QVERIFY(seen.isValid());
-        // Centred to the pixel: an odd size leaves half a pixel either way.
-        QVERIFY2(std::abs(seen.left() + seen.right() + 1 - screen.width()) <= 1 &&
-                     std::abs(seen.top() + seen.bottom() + 1 - screen.height()) <= 1,
-                 qPrintable(QStringLiteral("box at %1,%2 %3 x %4")
-                                .arg(seen.x())
-                                .arg(seen.y())
-                                .arg(seen.width())
-                                .arg(seen.height())));
+        QVERIFY2(centred(seen), qPrintable(QStringLiteral("box at %1,%2 %3 x %4")
+                                               .arg(seen.x())
+                                               .arg(seen.y())
+                                               .arg(seen.width())
+                                               .arg(seen.height())));
     }
 };
 
