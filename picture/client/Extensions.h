@@ -1,7 +1,7 @@
 // The kinds of picture files, told by extension alone.
 #pragma once
 
-#include "PictureKind.h"
+#include "HelperRequest.h"
 
 #include <QString>
 #include <QStringList>

@@ -78,7 +78,7 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     const tk::ReadOnlyFile file = OpenPicture(path);
 
     QStringList arguments = {QString::number(static_cast<std::uint32_t>(kind_)), suffix.toLower(),
-                             fit ? QStringLiteral("fit") : QStringLiteral("fill")};
+                             QString::fromLatin1(fit ? protocol::kFit : protocol::kFill)};
     for (const QSize& size : targets)
         arguments << QString::number(size.width()) << QString::number(size.height());
     reader_ = std::make_unique<ReplyReader>(targets, fit);

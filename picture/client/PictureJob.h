@@ -2,7 +2,7 @@
 #pragma once
 
 #include "HelperReply.h"
-#include "PictureKind.h"
+#include "HelperRequest.h"
 #include "PictureLoader.h"
 
 #include <QObject>

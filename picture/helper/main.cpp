@@ -5,17 +5,12 @@
 // limits: a hostile file can make a decoder crash, abort, run for minutes or ask for gigabytes,
 // and none of that may happen inside the game.
 //
-//   tessaroll-picture-helper KIND FORMAT fill|fit WIDTH HEIGHT [WIDTH HEIGHT...] <FILE
-//
-// The picture file is standard input, opened by the game: the helper opens no file of its own.
-// KIND is the number of a PictureKind; FORMAT names Qt's reader for the kinds Qt reads. "fill"
-// renders the picture stretched to each size; "fit" renders it once, fitted inside the one size
-// given keeping its proportions (a preview); all sizes together stay within kMaxRenderingPixels.
-// Before it reads the file the helper locks itself down (Sandbox.h). The reply on standard output
-// is laid out in HelperReply.h. The exit status is 0 whenever a whole reply was written, loaded or
-// not.
+// The request is laid out in HelperRequest.h, the reply on standard output in HelperReply.h.
+// Before it reads the file the helper locks itself down (Sandbox.h). The exit status is 0
+// whenever a whole reply was written, loaded or not.
 
 #include "HelperReply.h"
+#include "HelperRequest.h"
 #include "Prepare.h"
 #include "Render.h"
 #include "Sandbox.h"
@@ -120,9 +115,9 @@ int main(int argc, char** argv) {
     request.format = argv[2];
     request.fd = STDIN_FILENO;
     const std::string mode = argv[3];
-    if (mode != "fill" && mode != "fit")
+    if (mode != picture::protocol::kFill && mode != picture::protocol::kFit)
         return Usage();
-    request.fit = mode == "fit";
+    request.fit = mode == picture::protocol::kFit;
     long long pixels = 0;
     for (int i = 4; i + 1 < argc; i += 2) {
         int width = 0, height = 0;
