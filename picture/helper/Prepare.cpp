@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <fontconfig/fontconfig.h>
+#include <iconv.h>
 
 namespace picture::helper {
 
@@ -49,6 +50,10 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
         // libwmf draws text with the Type 1 fonts of its own and Ghostscript's font maps.
         return {"/etc/libwmf.fontmap", "/var/lib/ghostscript/fonts", "/usr/share/fonts"};
     case PictureKind::Emf:
+        // libemf2svg converts the metafile's UTF-16 text with iconv, whose converters the C
+        // library loads on first use; one kept open keeps its converter loaded for later ones.
+        static_cast<void>(iconv_open("UTF-8", "UTF-16LE"));
+        [[fallthrough]];
     case PictureKind::Svg:
         // A vector picture may embed pictures of any format Qt reads, and draws text.
         for (const QByteArray& format : QImageReader::supportedImageFormats())
