@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QImageReader>
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
 
@@ -39,6 +40,16 @@ std::vector<std::string> FontPaths() {
     return paths;
 }
 
+// libemf2svg converts the metafile's text (UTF-16, UTF-32) with iconv, which loads each converter
+// from the C library's gconv folder on first use, whatever text the file holds.
+std::string ConverterFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&iconv_open), &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    std::string library = info.dli_fname;
+    return library.substr(0, library.rfind('/') + 1) + "gconv";
+}
+
 } // namespace
 
 std::vector<std::string> PrepareDecoders(const Request& request) {
@@ -50,16 +61,16 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
         // libwmf draws text with the Type 1 fonts of its own and Ghostscript's font maps.
         return {"/etc/libwmf.fontmap", "/var/lib/ghostscript/fonts", "/usr/share/fonts"};
     case PictureKind::Emf:
-        // libemf2svg converts the metafile's UTF-16 text with iconv, whose converters the C
-        // library loads on first use; one kept open keeps its converter loaded for later ones.
-        static_cast<void>(iconv_open("UTF-8", "UTF-16LE"));
-        [[fallthrough]];
-    case PictureKind::Svg:
+    case PictureKind::Svg: {
         // A vector picture may embed pictures of any format Qt reads, and draws text.
         for (const QByteArray& format : QImageReader::supportedImageFormats())
             LoadReader(format);
         QFontDatabase::families();
-        return FontPaths();
+        std::vector<std::string> paths = FontPaths();
+        if (request.kind == PictureKind::Emf)
+            paths.push_back(ConverterFolder());
+        return paths;
+    }
     case PictureKind::Bitmap:
         LoadReader("bmp");
         return {};
