@@ -1,6 +1,7 @@
 // The picture helper as a sandbox: what it can no longer do once locked down, the references of a
 // vector picture it does not follow, that it dies with its game, and that a failed allocation is
 // a reply, not a crash.
+#include "Exception.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
 #include "PictureLoader.h"
@@ -16,8 +17,10 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include <linux/landlock.h>
 #include <sys/prctl.h>
@@ -220,6 +223,55 @@ class TestHelperSandbox : public QObject {
         const QImage& board = picture.renderings.front();
         QCOMPARE(QColor(board.pixel(10, 10)), QColor(Qt::blue));
         QCOMPARE(QColor(board.pixel(30, 10)), QColor(Qt::green));
+    }
+
+    // The picture's name swapped between a metafile and a FIFO while it is loaded again and
+    // again: every load ends at once, loaded or failed, because the file the game opened (without
+    // blocking) is the one the helper reads, and a FIFO is refused by its type.
+    void swappedFileRace_data() {
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("emf") << QStringLiteral("shapes.emf");
+        QTest::newRow("wmf") << QStringLiteral("shapes.wmf");
+    }
+
+    void swappedFileRace() {
+        QFETCH(QString, sample);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray good = QFile::encodeName(dir.filePath(QStringLiteral("good")));
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+        const QByteArray spare = QFile::encodeName(dir.filePath(QStringLiteral("spare")));
+        const QString picture = dir.filePath(QStringLiteral("picture.") + sample.section('.', 1));
+        const QByteArray name = QFile::encodeName(picture);
+        QVERIFY(QFile::copy(kSamples + sample, QString::fromLocal8Bit(good)));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        QCOMPARE(::link(good.constData(), name.constData()), 0);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop) {
+                for (const QByteArray& next : {fifo, good}) {
+                    ::link(next.constData(), spare.constData());
+                    ::rename(spare.constData(), name.constData());
+                }
+            }
+        });
+        const auto join = qScopeGuard([&] {
+            stop = true;
+            swapper.join();
+        });
+        int loaded = 0;
+        for (int i = 0; i < 40; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            try {
+                picture::client::LoadPicture(picture, {QSize(40, 30)});
+                ++loaded;
+            } catch (const tk::Exception&) {
+            }
+            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        }
+        qInfo("%d of 40 loads found the metafile", loaded);
     }
 
     // A helper whose game has already ended when it starts ends at once, without a reply.
