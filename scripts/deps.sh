@@ -9,6 +9,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
+    # the helper's lock-down (a seccomp filter) and the font folders it may still read
+    libseccomp-dev libfontconfig-dev
     # what libwmf's pkg-config file links besides libwmf itself; zlib also inflates .svgz
     libfreetype-dev libx11-dev libexpat1-dev libpng-dev zlib1g-dev
     # the fonts libwmf draws a metafile's text with; without them it renders no WMF at all

@@ -4,10 +4,12 @@
 #include "Exception.h"
 #include "Extensions.h"
 #include "HelperPath.h"
+#include "HelperRequest.h"
 #include "LoadFailure.h"
 #include "ReadOnlyFile.h"
 #include "ReplyReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -93,6 +95,11 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     process_.setArguments(arguments);
     process_.setStandardInputFile(QProcess::nullDevice()); // replaced by the picture in the child
     process_.setStandardErrorFile(QProcess::nullDevice());
+    // The helper dies with the game; it checks that the game it was started for still runs.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(protocol::kGamePidVariable),
+                       QString::number(QCoreApplication::applicationPid()));
+    process_.setProcessEnvironment(environment);
     const int picture = file.Descriptor();
     process_.setChildProcessModifier([picture] { SetUpChild(picture); });
     deadline_.start(kWallClockMs);

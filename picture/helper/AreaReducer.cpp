@@ -2,6 +2,7 @@
 #include "AreaReducer.h"
 
 #include <algorithm>
+#include <new>
 
 namespace picture::helper {
 
@@ -18,6 +19,8 @@ AreaReducer::AreaReducer(QSize source, QSize target)
     : source_(source), target_(target), image_(target, QImage::Format_ARGB32_Premultiplied),
       accumulator_(static_cast<std::size_t>(source.width()) * 3, 0),
       plainSum_(accumulator_.size(), 0) {
+    if (image_.isNull()) // Qt's way of saying the allocation failed
+        throw std::bad_alloc();
     image_.fill(Qt::black);
     const long long sw = source.width(), tw = target.width();
     firstColumn_.resize(static_cast<std::size_t>(tw));

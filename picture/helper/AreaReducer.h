@@ -13,6 +13,7 @@ namespace picture::helper {
 // board does not shimmer. Only one accumulator row is held, never the whole source picture.
 class AreaReducer {
   public:
+    // Throws std::bad_alloc when the target image cannot be allocated.
     AreaReducer(QSize source, QSize target);
 
     // Rows of source.width() * 3 bytes of RGB, top to bottom.

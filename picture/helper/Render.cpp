@@ -52,6 +52,13 @@ bool IsPictureFile(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPictureFileBytes;
 }
 
+// Qt reports an allocation it could not make with a null image, not an exception.
+QImage Checked(QImage image) {
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
+
 Result Failed(protocol::Failure failure, int jpegCode = 0) {
     Result result;
     result.failure = failure;
@@ -119,19 +126,19 @@ Result RenderJpeg(const Request& request) {
 QImage Scaled(const QImage& image, QSize target) {
     if (image.size() == target)
         return image;
-    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return Checked(Checked(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 Result FromImage(const Request& request, QImage image, QSize own, bool atOwnSize) {
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image = Checked(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     Result result;
     result.loaded = true;
     result.own = own;
     result.drawnAtOwnSize = atOwnSize;
     for (const QSize& target : Targets(request, own)) {
         if (atOwnSize) {
-            QImage canvas(target, QImage::Format_ARGB32_Premultiplied);
+            QImage canvas = Checked(QImage(target, QImage::Format_ARGB32_Premultiplied));
             canvas.fill(Qt::transparent);
             QPainter painter(&canvas);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -146,7 +153,7 @@ Result FromImage(const Request& request, QImage image, QSize own, bool atOwnSize
 }
 
 Result FromSvg(const Request& request, const QByteArray& svg) {
-    QSvgRenderer renderer(svg);
+    QSvgRenderer renderer(WithoutExternalReferences(svg));
     const QSize own = renderer.defaultSize();
     if (!renderer.isValid() || own.isEmpty())
         throw NotValid{};
@@ -154,7 +161,7 @@ Result FromSvg(const Request& request, const QByteArray& svg) {
     result.loaded = true;
     result.own = own;
     for (const QSize& target : Targets(request, own)) {
-        QImage image(target, QImage::Format_ARGB32_Premultiplied);
+        QImage image = Checked(QImage(target, QImage::Format_ARGB32_Premultiplied));
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -215,7 +222,8 @@ Result RenderWmf(const Request& request) {
     Raster raster;
     if (!WmfToRaster(contents, sizeFor, raster))
         throw NotValid{};
-    QImage image(raster.width, raster.height, QImage::Format_ARGB32_Premultiplied);
+    QImage image =
+        Checked(QImage(raster.width, raster.height, QImage::Format_ARGB32_Premultiplied));
     for (int y = 0; y < raster.height; ++y)
         std::memcpy(image.scanLine(y),
                     raster.bgra.data() + static_cast<std::size_t>(y) * raster.width * 4,

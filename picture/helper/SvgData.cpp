@@ -1,6 +1,9 @@
 // The text of an SVG document, inflated with a ceiling when it is stored compressed (.svgz).
 #include "SvgData.h"
 
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
 #include <new>
 
 #include <zlib.h>
@@ -34,6 +37,83 @@ QByteArray PlainSvg(const QByteArray& data) {
     }
     inflateEnd(&stream);
     return status == Z_STREAM_END || status == Z_BUF_ERROR ? out : QByteArray();
+}
+
+namespace {
+
+bool IsExternalReference(const QXmlStreamAttribute& attribute) {
+    const QStringView name = attribute.qualifiedName();
+    if (name != u"href" && !name.endsWith(u":href"))
+        return false;
+    const QStringView value = attribute.value().trimmed();
+    return !value.startsWith(u'#') && !value.startsWith(u"data:", Qt::CaseInsensitive);
+}
+
+// Read as QtSvg reads it: prefixes are part of the names.
+void Prepare(QXmlStreamReader& reader) {
+    reader.setNamespaceProcessing(false);
+}
+
+bool HasExternalReference(const QByteArray& svg) {
+    QXmlStreamReader reader(svg);
+    Prepare(reader);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+            if (IsExternalReference(attribute))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray WithoutExternalReferences(const QByteArray& svg) {
+    if (!HasExternalReference(svg))
+        return svg;
+    QByteArray out;
+    QXmlStreamReader reader(svg);
+    Prepare(reader);
+    QXmlStreamWriter writer(&out);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            writer.writeStartDocument();
+            break;
+        case QXmlStreamReader::StartElement: {
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration& ns : reader.namespaceDeclarations())
+                writer.writeNamespace(ns.namespaceUri().toString(), ns.prefix().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                if (!IsExternalReference(attribute))
+                    writer.writeAttribute(attribute.qualifiedName().toString(),
+                                          attribute.value().toString());
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA())
+                writer.writeCDATA(reader.text().toString());
+            else
+                writer.writeCharacters(reader.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                              reader.processingInstructionData().toString());
+            break;
+        default: // comments, the DTD, entity references the reader could not resolve
+            break;
+        }
+    }
+    // A document that breaks off is closed where it broke: what QtSvg drew of the original up
+    // to that point is what it draws now.
+    writer.writeEndDocument();
+    return out;
 }
 
 } // namespace picture::helper

@@ -12,4 +12,11 @@ constexpr qsizetype kMaxSvgBytes = 32 * 1024 * 1024;
 // std::bad_alloc past the ceiling and returns an empty array for broken compressed data.
 QByteArray PlainSvg(const QByteArray& data);
 
+// svg without the references it makes to anything outside itself: every href that does not
+// point inside the document ("#id") or carry its data ("data:") is dropped, so that drawing it
+// opens no other file, device or address. A document without such references is returned as it
+// is; one that has them is written out again without them (and without its DTD, whose entities
+// and default attributes are written out in full).
+QByteArray WithoutExternalReferences(const QByteArray& svg);
+
 } // namespace picture::helper

@@ -1,6 +1,9 @@
 // Renders a Windows metafile with libwmf's GD device into premultiplied BGRA pixels.
 #include "WmfToRaster.h"
 
+#include <cstdlib>
+#include <new>
+
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -42,6 +45,14 @@ bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent 
     device->bbox = bbox;
     device->width = static_cast<unsigned int>(width);
     device->height = static_cast<unsigned int>(height);
+    // libwmf does not check the allocation of its canvas: our copy and a canvas of the same size
+    // must fit before it draws, or the picture is too large for the helper.
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    raster.bgra.resize(count * 4);
+    void* canvas = std::malloc(count * sizeof(int));
+    if (canvas == nullptr)
+        throw std::bad_alloc();
+    std::free(canvas);
     if (wmf_play(api, 0, &bbox) != wmf_E_None || device->gd_image == nullptr)
         return false;
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
@@ -52,8 +63,6 @@ bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent 
     raster.ownHeight = static_cast<int>(ownHeight);
     raster.width = width;
     raster.height = height;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    raster.bgra.resize(count * 4);
     for (std::size_t i = 0; i < count; ++i)
         StorePixel(pixels[i], raster.bgra.data() + i * 4);
     return true;
@@ -73,7 +82,14 @@ bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& size
             wmf_api_destroy(api);
         return false;
     }
-    const bool ok = Play(api, wmf, sizeFor, raster);
+    bool ok = false;
+    try {
+        ok = Play(api, wmf, sizeFor, raster);
+    } catch (const std::bad_alloc&) {
+        wmf_mem_close(api);
+        wmf_api_destroy(api);
+        throw;
+    }
     wmf_mem_close(api);
     wmf_api_destroy(api);
     return ok;

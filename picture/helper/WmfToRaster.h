@@ -22,7 +22,8 @@ struct Extent {
 };
 
 // Renders the whole metafile whose bytes are wmf, stretched to the size sizeFor gives for its own
-// size. libwmf stays out of the caller's headers: its names clash with Qt's.
+// size; throws std::bad_alloc when the drawing does not fit in memory. libwmf stays out of the
+// caller's headers: its names clash with Qt's.
 bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& sizeFor,
                  Raster& raster);
 

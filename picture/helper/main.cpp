@@ -5,12 +5,18 @@
 // limits: a hostile file can make a decoder crash, abort, run for minutes or ask for gigabytes,
 // and none of that may happen inside the game.
 //
-// The request is laid out in HelperRequest.h, the reply on standard output in HelperReply.h. The
-// exit status is 0 whenever a whole reply was written, loaded or not.
+// The request is laid out in HelperRequest.h, the reply on standard output in HelperReply.h.
+// Before it reads the file the helper locks itself down (Sandbox.h). The exit status is 0
+// whenever a whole reply was written, loaded or not.
 
 #include "HelperReply.h"
 #include "HelperRequest.h"
+#include "Prepare.h"
 #include "Render.h"
+#include "Sandbox.h"
+#ifdef TESSAROLL_HELPER_PROBES
+#include "Probe.h"
+#endif
 
 #include <QGuiApplication>
 #include <QtEndian>
@@ -100,6 +106,7 @@ bool WriteReply(const picture::helper::Result& result) {
 } // namespace
 
 int main(int argc, char** argv) {
+    picture::helper::DieWithParent();
     if (argc < 6 || argc % 2 != 0)
         return Usage();
     picture::helper::Request request;
@@ -111,13 +118,17 @@ int main(int argc, char** argv) {
     if (mode != picture::protocol::kFill && mode != picture::protocol::kFit)
         return Usage();
     request.fit = mode == picture::protocol::kFit;
+    long long pixels = 0;
     for (int i = 4; i + 1 < argc; i += 2) {
         int width = 0, height = 0;
         if (!ParseSide(argv[i], width) || !ParseSide(argv[i + 1], height))
             return Usage();
         request.sizes.emplace_back(width, height);
+        pixels += static_cast<long long>(width) * height;
     }
     if (request.fit && request.sizes.size() != 1)
+        return Usage();
+    if (pixels > picture::protocol::kMaxRenderingPixels)
         return Usage();
 
     // Drawing text needs a GUI application object; the raster readers do not, and starting one
@@ -127,5 +138,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // Everything the decoders load is loaded now, before the helper gives up its rights.
+    const std::vector<std::string> readable = picture::helper::PrepareDecoders(request);
+#ifdef TESSAROLL_HELPER_PROBES
+    if (!picture::helper::SkipLockDown())
+        picture::helper::LockDown(readable);
+    if (const int status = picture::helper::RunProbe(); status >= 0)
+        return status;
+#else
+    picture::helper::LockDown(readable);
+#endif
     return WriteReply(picture::helper::Render(request)) ? 0 : 1;
 }

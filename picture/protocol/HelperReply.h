@@ -34,5 +34,8 @@ constexpr int kJpegMessageCount = 127; // every number from 1 up to this one exc
 
 // The largest rendering side either end accepts.
 constexpr int kMaxSide = 16384;
+// The most pixels all renderings of one request may have together: 256 MiB of BGRA, which the
+// helper can hold beside its decoders within the address space the game gives it (1 GiB).
+constexpr long long kMaxRenderingPixels = 64LL * 1024 * 1024;
 
 } // namespace picture::protocol

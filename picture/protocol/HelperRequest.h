@@ -11,7 +11,7 @@ namespace picture::protocol {
 // KIND is the number of a PictureKind; FORMAT names Qt's reader for the kinds Qt reads (the
 // extension in lower case). "fill" renders the picture stretched to each size; "fit" renders it
 // once, fitted inside the one size given keeping its proportions (a preview). Every side is
-// 1 to kMaxSide (HelperReply.h).
+// 1 to kMaxSide, and all sizes together have at most kMaxRenderingPixels (HelperReply.h).
 constexpr const char* kFill = "fill";
 constexpr const char* kFit = "fit";
 
@@ -27,5 +27,9 @@ enum class PictureKind : std::uint32_t {
 };
 
 constexpr std::uint32_t kLastPictureKind = static_cast<std::uint32_t>(PictureKind::QtFormat);
+
+// The environment variable through which the game passes its own process id, so that a helper
+// whose game ended before the helper could ask to die with it notices and ends at once.
+constexpr const char* kGamePidVariable = "TESSAROLL_GAME_PID";
 
 } // namespace picture::protocol
