@@ -28,7 +28,7 @@ class HintFilter : public QObject {
 } // namespace
 
 bool EffectiveShowHint(const QWidget* widget) {
-    while (widget) {
+    while (widget != nullptr) {
         const QVariant parentShowHint = widget->property("ParentShowHint");
         if (widget->isWindow() || (parentShowHint.isValid() && !parentShowHint.toBool())) {
             return widget->property("ShowHint").toBool();

@@ -74,7 +74,7 @@ void TImage::SetSurface(const QImage* surface) {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    const QImage& shown = surface_ ? *surface_ : picture_;
+    const QImage& shown = surface_ != nullptr ? *surface_ : picture_;
     if (shown.isNull()) {
         return; // no picture: the window shows through
     }

@@ -24,8 +24,8 @@ class ClassicMenuStyle : public QProxyStyle {
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget &&
-            widget->hasFocus()) {
+        if (element == CE_MenuBarItem && (item != nullptr) &&
+            item->state.testFlag(State_Selected) && (widget != nullptr) && widget->hasFocus()) {
             // The bar has the keys (after Escape closed its last menu, or Alt alone) and Enter
             // opens the current title: show it as chosen, as an open one is. Qt's own style
             // leaves it looking untouched.
@@ -34,7 +34,7 @@ class ClassicMenuStyle : public QProxyStyle {
             QProxyStyle::drawControl(element, &chosen, painter, widget);
             return;
         }
-        if (element != CE_MenuItem || !item ||
+        if (element != CE_MenuItem || (item == nullptr) ||
             item->checkType != QStyleOptionMenuItem::NonExclusive) {
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
@@ -45,9 +45,9 @@ class ClassicMenuStyle : public QProxyStyle {
         plain.checked = false;
         QProxyStyle::drawControl(element, &plain, painter, widget);
         if (item->checked) {
-            const bool selected = item->state & State_Selected;
+            const bool selected = item->state.testFlag(State_Selected);
             const QPalette::ColorGroup group =
-                item->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+                item->state.testFlag(State_Enabled) ? QPalette::Normal : QPalette::Disabled;
             DrawTick(
                 painter, item->rect,
                 item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));

@@ -67,12 +67,13 @@ class ScreenCentredBox : public QMessageBox {
         if (active == this) {
             active = nullptr;
         }
-        const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
-        if (!screen) {
+        const QScreen* screen =
+            active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+        if (screen == nullptr) {
             return frameGeometry().topLeft();
         }
         QSize outer = FrameKnown() ? frameGeometry().size() : size();
-        if (!FrameKnown() && active) {
+        if (!FrameKnown() && (active != nullptr)) {
             outer += active->frameGeometry().size() - active->size();
         }
         const QRect area = screen->availableGeometry();

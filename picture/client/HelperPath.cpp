@@ -8,8 +8,9 @@ namespace picture::client {
 
 QString PictureHelperPath() {
     const QString fromEnvironment = qEnvironmentVariable("TESSAROLL_PICTURE_HELPER");
-    if (!fromEnvironment.isEmpty())
+    if (!fromEnvironment.isEmpty()) {
         return fromEnvironment;
+    }
     // The running program's folder, found without needing an application object.
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     QStringList candidates;
@@ -20,8 +21,9 @@ QString PictureHelperPath() {
     candidates << BuildTreeHelperPath();
     for (const QString& candidate : candidates) {
         const QFileInfo info(candidate);
-        if (!candidate.isEmpty() && info.isFile() && info.isExecutable())
+        if (!candidate.isEmpty() && info.isFile() && info.isExecutable()) {
             return QDir::cleanPath(info.absoluteFilePath());
+        }
     }
     return QString();
 }

@@ -42,8 +42,9 @@ tk::ReadOnlyFile OpenPicture(const QString& path) {
     tk::ReadOnlyFile file(QFile::encodeName(path).constData());
     // A folder opens fine on Linux and only fails at the first read; say so now.
     const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
-    if (error != 0)
+    if (error != 0) {
         throw tk::Exception(FailureText(CannotOpen{path, error}));
+    }
     return file;
 }
 
@@ -56,8 +57,9 @@ PictureJob::PictureJob(QObject* parent) : QObject(parent) {
     connect(&process_, &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) { Exited(code, status); });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
+        if (error == QProcess::FailedToStart) {
             Fail(protocol::Failure::TooLarge);
+        }
     });
 }
 
@@ -71,15 +73,17 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     error_.clear();
     const QString suffix = QFileInfo(path).suffix();
     const std::optional<protocol::PictureKind> kind = KindOf(suffix);
-    if (!kind)
+    if (!kind) {
         throw tk::Exception(FailureText(UnknownExtension{suffix}));
+    }
     kind_ = *kind;
     const tk::ReadOnlyFile file = OpenPicture(path);
 
     QStringList arguments = {QString::number(static_cast<std::uint32_t>(kind_)), suffix.toLower(),
                              QString::fromLatin1(fit ? protocol::kFit : protocol::kFill)};
-    for (const QSize& size : targets)
+    for (const QSize& size : targets) {
         arguments << QString::number(size.width()) << QString::number(size.height());
+    }
     reader_ = std::make_unique<ReplyReader>(targets, fit);
     running_ = true;
 
@@ -119,14 +123,16 @@ void PictureJob::Cancel() {
 }
 
 void PictureJob::Read() {
-    if (!running_)
+    if (!running_) {
         return;
+    }
     // Read in pieces straight into the renderings: the game never holds the reply twice.
     char buffer[65536];
     for (;;) {
         const qint64 n = process_.read(buffer, sizeof buffer);
-        if (n <= 0)
+        if (n <= 0) {
             break;
+        }
         if (reader_->Feed(buffer, n) == ReplyReader::State::Invalid) {
             Fail(protocol::Failure::TooLarge);
             return;
@@ -135,11 +141,13 @@ void PictureJob::Read() {
 }
 
 void PictureJob::Exited(int code, QProcess::ExitStatus status) {
-    if (!running_)
+    if (!running_) {
         return;
+    }
     Read();
-    if (!running_)
+    if (!running_) {
         return;
+    }
     using State = ReplyReader::State;
     if (status != QProcess::NormalExit || code != 0 || reader_->CurrentState() == State::Pending) {
         Fail(protocol::Failure::TooLarge);
@@ -154,8 +162,9 @@ void PictureJob::Exited(int code, QProcess::ExitStatus status) {
 }
 
 void PictureJob::Fail(protocol::Failure failure, int jpegCode) {
-    if (!running_)
+    if (!running_) {
         return;
+    }
     error_ = FailureText(NotLoaded{kind_, failure, jpegCode});
     Cancel();
     running_ = true; // for Finish

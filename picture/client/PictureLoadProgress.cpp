@@ -25,8 +25,9 @@ class InputShield : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!IsInput(event->type()) || !watched->isWidgetType())
+        if (!IsInput(event->type()) || !watched->isWidgetType()) {
             return false;
+        }
         return static_cast<QWidget*>(watched)->window() == window_;
     }
 
@@ -81,7 +82,7 @@ std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& jo
         bool cancelled = false;
         QProgressDialog progress(QStringLiteral("Loading picture..."), QString(), 0, 0, window);
         progress.setObjectName(QStringLiteral("PictureLoadProgress"));
-        progress.setWindowTitle(window ? window->windowTitle() : QString());
+        progress.setWindowTitle(window != nullptr ? window->windowTitle() : QString());
         // A small fixed box: its close box, no minimise or maximise box, no resize handle.
         progress.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint);
@@ -112,11 +113,13 @@ std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& jo
         delay.start(kProgressDelayMs);
         loop.exec();
         progress.hide();
-        if (cancelled)
+        if (cancelled) {
             return std::nullopt;
+        }
     }
-    if (!job.Picture())
+    if (!job.Picture()) {
         throw tk::Exception(job.Error());
+    }
     return job.TakePicture();
 }
 

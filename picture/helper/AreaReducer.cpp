@@ -19,8 +19,9 @@ AreaReducer::AreaReducer(QSize source, QSize target)
     : source_(source), target_(target), image_(target, QImage::Format_ARGB32_Premultiplied),
       accumulator_(static_cast<std::size_t>(source.width()) * 3, 0),
       plainSum_(accumulator_.size(), 0) {
-    if (image_.isNull()) // Qt's way of saying the allocation failed
+    if (image_.isNull()) { // Qt's way of saying the allocation failed
         throw std::bad_alloc();
+    }
     image_.fill(Qt::black);
     const long long sw = source.width(), tw = target.width();
     firstColumn_.resize(static_cast<std::size_t>(tw));
@@ -41,8 +42,9 @@ AreaReducer::AreaReducer(QSize source, QSize target)
 
 void AreaReducer::AddRow(const std::uint8_t* rgb) {
     const long long sh = source_.height(), th = target_.height();
-    if (sourceRow_ >= sh)
+    if (sourceRow_ >= sh) {
         return;
+    }
     const long long lo = sourceRow_ * th, hi = lo + th;
     const std::size_t n = accumulator_.size();
     std::uint32_t* acc = accumulator_.data();
@@ -52,16 +54,19 @@ void AreaReducer::AddRow(const std::uint8_t* rgb) {
         if (overlap == th && plainRows_ < kMaxPlainRows) {
             // The hot loop of a large photo: kept simple so the compiler vectorises it.
             std::uint16_t* plain = plainSum_.data();
-            for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t i = 0; i < n; ++i) {
                 plain[i] = static_cast<std::uint16_t>(plain[i] + rgb[i]);
+            }
             ++plainRows_;
         } else if (overlap > 0) {
             const auto w = static_cast<std::uint32_t>(overlap);
-            for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t i = 0; i < n; ++i) {
                 acc[i] += w * rgb[i];
+            }
         }
-        if (rowHi > hi)
+        if (rowHi > hi) {
             break;
+        }
         FinishRow();
     }
     ++sourceRow_;
@@ -79,8 +84,9 @@ void AreaReducer::FoldPlainRows() {
 }
 
 void AreaReducer::FinishRow() {
-    if (plainRows_ > 0)
+    if (plainRows_ > 0) {
         FoldPlainRows();
+    }
     // A target pixel's weights add up to source height (rows) times source width (columns).
     const std::uint64_t total =
         static_cast<std::uint64_t>(source_.height()) * static_cast<std::uint64_t>(source_.width());

@@ -23,10 +23,12 @@ void LoadReader(const QByteArray& format) {
 }
 
 void Append(FcStrList* list, std::vector<std::string>& paths) {
-    if (list == nullptr)
+    if (list == nullptr) {
         return;
-    while (const FcChar8* path = FcStrListNext(list))
+    }
+    while (const FcChar8* path = FcStrListNext(list)) {
         paths.emplace_back(reinterpret_cast<const char*>(path));
+    }
     FcStrListDone(list);
 }
 
@@ -44,8 +46,9 @@ std::vector<std::string> FontPaths() {
 // from the C library's gconv folder on first use, whatever text the file holds.
 std::string ConverterFolder() {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&iconv_open), &info) == 0 || info.dli_fname == nullptr)
+    if (::dladdr(reinterpret_cast<void*>(&iconv_open), &info) == 0 || info.dli_fname == nullptr) {
         return {};
+    }
     std::string library = info.dli_fname;
     return library.substr(0, library.rfind('/') + 1) + "gconv";
 }
@@ -63,12 +66,14 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
     case PictureKind::Emf:
     case PictureKind::Svg: {
         // A vector picture may embed pictures of any format Qt reads, and draws text.
-        for (const QByteArray& format : QImageReader::supportedImageFormats())
+        for (const QByteArray& format : QImageReader::supportedImageFormats()) {
             LoadReader(format);
+        }
         QFontDatabase::families();
         std::vector<std::string> paths = FontPaths();
-        if (request.kind == PictureKind::Emf)
+        if (request.kind == PictureKind::Emf) {
             paths.push_back(ConverterFolder());
+        }
         return paths;
     }
     case PictureKind::Bitmap:

@@ -26,8 +26,9 @@ int Outcome(const char* probe, bool worked) {
 
 bool ReadOther(const char* path) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     char c;
     const bool read = ::read(fd, &c, 1) == 1;
     ::close(fd);
@@ -37,8 +38,9 @@ bool ReadOther(const char* path) {
 bool Create(const char* path) {
     const std::string name = std::string(path) + ".created";
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     ::close(fd);
     return true;
 }
@@ -52,18 +54,21 @@ bool Execute() {
 
 bool OpenSocket(int family) {
     const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     ::close(fd);
     return true;
 }
 
 bool Fork() {
     const pid_t child = ::fork();
-    if (child == 0)
+    if (child == 0) {
         ::_exit(0);
-    if (child < 0)
+    }
+    if (child < 0) {
         return false;
+    }
     int status = 0;
     ::waitpid(child, &status, 0);
     return true;
@@ -88,29 +93,39 @@ bool SkipLockDown() {
 
 int RunProbe() {
     const char* probe = std::getenv("TESSAROLL_HELPER_PROBE");
-    if (probe == nullptr)
+    if (probe == nullptr) {
         return -1;
+    }
     const char* path = std::getenv("TESSAROLL_HELPER_PROBE_PATH");
     const std::string name = probe;
-    if (name == "read-other")
+    if (name == "read-other") {
         return Outcome(probe, path != nullptr && ReadOther(path));
-    if (name == "create")
+    }
+    if (name == "create") {
         return Outcome(probe, path != nullptr && Create(path));
-    if (name == "execve")
+    }
+    if (name == "execve") {
         return Outcome(probe, Execute());
-    if (name == "socket-unix")
+    }
+    if (name == "socket-unix") {
         return Outcome(probe, OpenSocket(AF_UNIX));
-    if (name == "socket-inet")
+    }
+    if (name == "socket-inet") {
         return Outcome(probe, OpenSocket(AF_INET));
-    if (name == "fork")
+    }
+    if (name == "fork") {
         return Outcome(probe, Fork());
-    if (name == "signal-parent")
+    }
+    if (name == "signal-parent") {
         return Outcome(probe, ::kill(::getppid(), 0) == 0);
-    if (name == "thread")
+    }
+    if (name == "thread") {
         return Outcome(probe, StartThread());
+    }
     if (name == "stall") { // a load that never ends, for the test that kills its parent
-        for (;;)
+        for (;;) {
             ::pause();
+        }
     }
     std::fprintf(stderr, "unknown probe %s\n", probe);
     return 2;

@@ -33,15 +33,17 @@ struct NotValid {};
 
 // The picture's size is known only once decoding starts; so are the targets of a preview.
 std::vector<QSize> Targets(const Request& request, QSize own) {
-    if (request.fit)
+    if (request.fit) {
         return {protocol::FitInside(own, request.sizes.front())};
+    }
     return request.sizes;
 }
 
 QSize Largest(const std::vector<QSize>& sizes) {
     QSize box(1, 1);
-    for (const QSize& s : sizes)
+    for (const QSize& s : sizes) {
         box = box.expandedTo(s);
+    }
     return box;
 }
 
@@ -54,8 +56,9 @@ bool IsPictureFile(int fd) {
 
 // Qt reports an allocation it could not make with a null image, not an exception.
 QImage Checked(QImage image) {
-    if (image.isNull())
+    if (image.isNull()) {
         throw std::bad_alloc();
+    }
     return image;
 }
 
@@ -81,20 +84,23 @@ class ReducingSink : public JpegRowSink {
         return Largest(targets_);
     }
     void Start(QSize decoded) override {
-        for (const QSize& target : targets_)
+        for (const QSize& target : targets_) {
             reducers_.emplace_back(decoded, target);
+        }
     }
     void Row(const std::uint8_t* rgb) override {
-        for (AreaReducer& reducer : reducers_)
+        for (AreaReducer& reducer : reducers_) {
             reducer.AddRow(rgb);
+        }
     }
 
     Result Take() {
         Result result;
         result.loaded = true;
         result.own = own_;
-        for (AreaReducer& reducer : reducers_)
+        for (AreaReducer& reducer : reducers_) {
             result.renderings.push_back(reducer.Take());
+        }
         return result;
     }
 
@@ -110,8 +116,9 @@ Result RenderJpeg(const Request& request) {
     const int fd = ::dup(request.fd);
     std::unique_ptr<std::FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
     if (!file) {
-        if (fd >= 0)
+        if (fd >= 0) {
             ::close(fd);
+        }
         return Failed(protocol::Failure::CannotRead);
     }
     ReducingSink sink(request);
@@ -124,8 +131,9 @@ Result RenderJpeg(const Request& request) {
 }
 
 QImage Scaled(const QImage& image, QSize target) {
-    if (image.size() == target)
+    if (image.size() == target) {
         return image;
+    }
     return Checked(Checked(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
                        .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
@@ -155,8 +163,9 @@ Result FromImage(const Request& request, QImage image, QSize own, bool atOwnSize
 Result FromSvg(const Request& request, const QByteArray& svg) {
     QSvgRenderer renderer(WithoutExternalReferences(svg));
     const QSize own = renderer.defaultSize();
-    if (!renderer.isValid() || own.isEmpty())
+    if (!renderer.isValid() || own.isEmpty()) {
         throw NotValid{};
+    }
     Result result;
     result.loaded = true;
     result.own = own;
@@ -174,15 +183,17 @@ Result FromSvg(const Request& request, const QByteArray& svg) {
 
 QByteArray ReadWhole(int fd) {
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         throw NotValid{};
+    }
     return file.readAll();
 }
 
 Result RenderWithQt(const Request& request, const QByteArray& format) {
     QFile file;
-    if (!file.open(request.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!file.open(request.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         throw NotValid{};
+    }
     // The largest picture the JPEG reader accepts, in 32-bit pixels.
     QImageReader::setAllocationLimit(400);
     QBuffer widened;
@@ -195,8 +206,9 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (!reader.read(&image) || image.isNull()) {
         throw NotValid{};
+    }
     const bool icon = request.kind == protocol::PictureKind::Icon;
     const QSize own = image.size();
     return FromImage(request, std::move(image), own, icon && !request.fit);
@@ -204,8 +216,9 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
 
 std::string ReadMetafile(int fd) {
     std::string contents;
-    if (!ReadFile(fd, contents) || contents.empty())
+    if (!ReadFile(fd, contents) || contents.empty()) {
         throw NotValid{};
+    }
     return contents;
 }
 
@@ -220,14 +233,16 @@ Result RenderWmf(const Request& request) {
         return Extent{size.width(), size.height()};
     };
     Raster raster;
-    if (!WmfToRaster(contents, sizeFor, raster))
+    if (!WmfToRaster(contents, sizeFor, raster)) {
         throw NotValid{};
+    }
     QImage image =
         Checked(QImage(raster.width, raster.height, QImage::Format_ARGB32_Premultiplied));
-    for (int y = 0; y < raster.height; ++y)
+    for (int y = 0; y < raster.height; ++y) {
         std::memcpy(image.scanLine(y),
                     raster.bgra.data() + static_cast<std::size_t>(y) * raster.width * 4,
                     static_cast<std::size_t>(raster.width) * 4);
+    }
     const QSize own(raster.ownWidth, raster.ownHeight);
     return FromImage(request, std::move(image), own, false);
 }
@@ -241,8 +256,9 @@ Result RenderAny(const Request& request) {
         return RenderWmf(request);
     case PictureKind::Emf: {
         std::string svg;
-        if (!EmfToSvg(ReadMetafile(request.fd), svg))
+        if (!EmfToSvg(ReadMetafile(request.fd), svg)) {
             throw NotValid{};
+        }
         return FromSvg(request, QByteArray::fromStdString(svg));
     }
     case PictureKind::Svg:
@@ -264,10 +280,12 @@ bool NeedsGui(protocol::PictureKind kind) {
 }
 
 Result Render(const Request& request) {
-    if (request.sizes.empty())
+    if (request.sizes.empty()) {
         return {};
-    if (!IsPictureFile(request.fd))
+    }
+    if (!IsPictureFile(request.fd)) {
         return Failed(protocol::Failure::CannotRead);
+    }
     try {
         return RenderAny(request);
     } catch (const NotValid&) {

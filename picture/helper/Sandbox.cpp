@@ -52,8 +52,9 @@ class Descriptor {
   public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             ::close(fd_);
+        }
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -66,8 +67,9 @@ class Descriptor {
 bool ApplyLandlock(const std::vector<std::string>& readable) {
     const long abi =
         ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-    if (abi < 1)
+    if (abi < 1) {
         return false; // not built into this kernel, or turned off at boot
+    }
     RulesetAttr attr;
     attr.handledFs = kFsAbi1 | (abi >= 2 ? kFsRefer : 0) | (abi >= 3 ? kFsTruncate : 0) |
                      (abi >= 5 ? kFsIoctlDev : 0);
@@ -78,13 +80,15 @@ bool ApplyLandlock(const std::vector<std::string>& readable) {
                                         : sizeof(std::uint64_t);
     const Descriptor ruleset(
         static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attr, size, 0)));
-    if (ruleset.get() < 0)
+    if (ruleset.get() < 0) {
         return false;
+    }
     for (const std::string& path : readable) {
         const Descriptor where(::open(path.c_str(), O_PATH | O_CLOEXEC));
         struct stat st {};
-        if (where.get() < 0 || ::fstat(where.get(), &st) != 0)
+        if (where.get() < 0 || ::fstat(where.get(), &st) != 0) {
             continue; // a font folder that does not exist on this machine
+        }
         landlock_path_beneath_attr rule{};
         rule.allowed_access =
             LANDLOCK_ACCESS_FS_READ_FILE | (S_ISDIR(st.st_mode) ? LANDLOCK_ACCESS_FS_READ_DIR : 0);
@@ -99,35 +103,40 @@ bool ApplyLandlock(const std::vector<std::string>& readable) {
 template <typename... Conditions>
 void Deny(scmp_filter_ctx ctx, const char* name, int error, Conditions... conditions) {
     const int call = seccomp_syscall_resolve_name(name);
-    if (call == __NR_SCMP_ERROR)
+    if (call == __NR_SCMP_ERROR) {
         return;
+    }
     seccomp_rule_add(ctx, SCMP_ACT_ERRNO(static_cast<std::uint32_t>(error)), call,
                      sizeof...(conditions), conditions...);
 }
 
 bool ApplySeccomp() {
     scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
-    if (ctx == nullptr)
+    if (ctx == nullptr) {
         return false;
+    }
     // Every thread, also one a library may have started before this point.
     seccomp_attr_set(ctx, SCMP_FLTATR_CTL_TSYNC, 1);
 
     // Starting programs and processes; threads (clone with CLONE_THREAD) stay allowed, since Qt
     // converts and scales large images on a thread pool. clone3 passes its flags in memory the
     // filter cannot read: "not implemented" makes the C library fall back to clone.
-    for (const char* name : {"execve", "execveat", "fork", "vfork"})
+    for (const char* name : {"execve", "execveat", "fork", "vfork"}) {
         Deny(ctx, name, EPERM);
+    }
     Deny(ctx, "clone", EPERM, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
     Deny(ctx, "clone3", ENOSYS);
 
     // Reaching anyone: sockets of every family, tracing, other processes' memory and signals.
     for (const char* name :
          {"socket", "socketpair", "ptrace", "process_vm_readv", "process_vm_writev", "pidfd_open",
-          "pidfd_getfd", "pidfd_send_signal", "tkill"})
+          "pidfd_getfd", "pidfd_send_signal", "tkill"}) {
         Deny(ctx, name, EPERM);
+    }
     const auto self = static_cast<scmp_datum_t>(::getpid());
-    for (const char* name : {"kill", "tgkill", "rt_sigqueueinfo", "rt_tgsigqueueinfo"})
+    for (const char* name : {"kill", "tgkill", "rt_sigqueueinfo", "rt_tgsigqueueinfo"}) {
         Deny(ctx, name, EPERM, SCMP_A0(SCMP_CMP_NE, self));
+    }
     // Typing into the terminal the game was started from.
     Deny(ctx, "ioctl", EPERM, SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(TIOCSTI)));
 
@@ -138,10 +147,12 @@ bool ApplySeccomp() {
     };
     for (const Open open : {Open{"open", 1}, Open{"openat", 2}}) {
         const unsigned int arg = open.flagsArgument;
-        for (const scmp_datum_t mode : {O_WRONLY, O_RDWR, O_ACCMODE})
+        for (const scmp_datum_t mode : {O_WRONLY, O_RDWR, O_ACCMODE}) {
             Deny(ctx, open.name, EPERM, scmp_arg_cmp{arg, SCMP_CMP_MASKED_EQ, O_ACCMODE, mode});
-        for (const scmp_datum_t flag : {O_CREAT, O_TRUNC})
+        }
+        for (const scmp_datum_t flag : {O_CREAT, O_TRUNC}) {
             Deny(ctx, open.name, EPERM, scmp_arg_cmp{arg, SCMP_CMP_MASKED_EQ, flag, flag});
+        }
     }
     Deny(ctx, "openat2", ENOSYS); // its flags are in memory; the C library falls back to openat
     for (const char* name : {"creat",
@@ -179,8 +190,9 @@ bool ApplySeccomp() {
                              "unlinkat",
                              "rmdir",
                              "name_to_handle_at",
-                             "open_by_handle_at"})
+                             "open_by_handle_at"}) {
         Deny(ctx, name, EPERM);
+    }
 
     // The kernel's less travelled doors, none of which a decoder needs.
     for (const char* name : {"mount",
@@ -205,8 +217,9 @@ bool ApplySeccomp() {
                              "swapoff",
                              "io_uring_setup",
                              "io_uring_enter",
-                             "io_uring_register"})
+                             "io_uring_register"}) {
         Deny(ctx, name, EPERM);
+    }
 
     const bool loaded = seccomp_load(ctx) == 0;
     seccomp_release(ctx);
@@ -224,8 +237,9 @@ void DieWithParent() {
     const bool gone = expected != nullptr && *expected != '\0'
                           ? std::strtol(expected, nullptr, 10) != parent
                           : parent == 1;
-    if (gone)
+    if (gone) {
         ::_exit(1);
+    }
 }
 
 Confinement LockDown(const std::vector<std::string>& readable) {

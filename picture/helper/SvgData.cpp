@@ -12,12 +12,14 @@ namespace picture::helper {
 
 QByteArray PlainSvg(const QByteArray& data) {
     if (data.size() < 2 || static_cast<unsigned char>(data[0]) != 0x1f ||
-        static_cast<unsigned char>(data[1]) != 0x8b)
+        static_cast<unsigned char>(data[1]) != 0x8b) {
         return data;
+    }
     z_stream stream{};
     // 16 + MAX_WBITS: a gzip wrapper, not a bare zlib stream.
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
         return {};
+    }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     stream.avail_in = static_cast<uInt>(data.size());
     QByteArray out;
@@ -32,8 +34,9 @@ QByteArray PlainSvg(const QByteArray& data) {
             inflateEnd(&stream);
             throw std::bad_alloc();
         }
-        if (status == Z_BUF_ERROR && stream.avail_in == 0)
+        if (status == Z_BUF_ERROR && stream.avail_in == 0) {
             break; // cut short: keep what arrived, as a reader of a truncated file would
+        }
     }
     inflateEnd(&stream);
     return status == Z_STREAM_END || status == Z_BUF_ERROR ? out : QByteArray();
@@ -43,8 +46,9 @@ namespace {
 
 bool IsExternalReference(const QXmlStreamAttribute& attribute) {
     const QStringView name = attribute.qualifiedName();
-    if (name != u"href" && !name.endsWith(u":href"))
+    if (name != u"href" && !name.endsWith(u":href")) {
         return false;
+    }
     const QStringView value = attribute.value().trimmed();
     return !value.startsWith(u'#') && !value.startsWith(u"data:", Qt::CaseInsensitive);
 }
@@ -58,11 +62,13 @@ bool HasExternalReference(const QByteArray& svg) {
     QXmlStreamReader reader(svg);
     Prepare(reader);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        if (reader.readNext() != QXmlStreamReader::StartElement) {
             continue;
+        }
         for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-            if (IsExternalReference(attribute))
+            if (IsExternalReference(attribute)) {
                 return true;
+            }
         }
     }
     return false;
@@ -71,8 +77,9 @@ bool HasExternalReference(const QByteArray& svg) {
 } // namespace
 
 QByteArray WithoutExternalReferences(const QByteArray& svg) {
-    if (!HasExternalReference(svg))
+    if (!HasExternalReference(svg)) {
         return svg;
+    }
     QByteArray out;
     QXmlStreamReader reader(svg);
     Prepare(reader);
@@ -84,12 +91,14 @@ QByteArray WithoutExternalReferences(const QByteArray& svg) {
             break;
         case QXmlStreamReader::StartElement: {
             writer.writeStartElement(reader.qualifiedName().toString());
-            for (const QXmlStreamNamespaceDeclaration& ns : reader.namespaceDeclarations())
+            for (const QXmlStreamNamespaceDeclaration& ns : reader.namespaceDeclarations()) {
                 writer.writeNamespace(ns.namespaceUri().toString(), ns.prefix().toString());
+            }
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                if (!IsExternalReference(attribute))
+                if (!IsExternalReference(attribute)) {
                     writer.writeAttribute(attribute.qualifiedName().toString(),
                                           attribute.value().toString());
+                }
             }
             break;
         }
@@ -97,10 +106,11 @@ QByteArray WithoutExternalReferences(const QByteArray& svg) {
             writer.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
-            if (reader.isCDATA())
+            if (reader.isCDATA()) {
                 writer.writeCDATA(reader.text().toString());
-            else
+            } else {
                 writer.writeCharacters(reader.text().toString());
+            }
             break;
         case QXmlStreamReader::ProcessingInstruction:
             writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),

@@ -27,15 +27,18 @@ void StorePixel(int gd, std::uint8_t* out) {
 bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent own)>& sizeFor,
           Raster& raster) {
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(contents.data()),
-                     static_cast<long>(contents.size())) != wmf_E_None)
+                     static_cast<long>(contents.size())) != wmf_E_None) {
         return false;
+    }
     wmfD_Rect bbox;
-    if (wmf_scan(api, 0, &bbox) != wmf_E_None)
+    if (wmf_scan(api, 0, &bbox) != wmf_E_None) {
         return false;
+    }
     unsigned int ownWidth = 0, ownHeight = 0;
     if (wmf_display_size(api, &ownWidth, &ownHeight, 96, 96) != wmf_E_None || ownWidth == 0 ||
-        ownHeight == 0 || ownWidth > 1000000 || ownHeight > 1000000)
+        ownHeight == 0 || ownWidth > 1000000 || ownHeight > 1000000) {
         return false;
+    }
 
     const Extent size = sizeFor({static_cast<int>(ownWidth), static_cast<int>(ownHeight)});
     const int width = size.width, height = size.height;
@@ -50,21 +53,25 @@ bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent 
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     raster.bgra.resize(count * 4);
     void* canvas = std::malloc(count * sizeof(int));
-    if (canvas == nullptr)
+    if (canvas == nullptr) {
         throw std::bad_alloc();
+    }
     std::free(canvas);
-    if (wmf_play(api, 0, &bbox) != wmf_E_None || device->gd_image == nullptr)
+    if (wmf_play(api, 0, &bbox) != wmf_E_None || device->gd_image == nullptr) {
         return false;
+    }
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
-    if (pixels == nullptr)
+    if (pixels == nullptr) {
         return false;
+    }
 
     raster.ownWidth = static_cast<int>(ownWidth);
     raster.ownHeight = static_cast<int>(ownHeight);
     raster.width = width;
     raster.height = height;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         StorePixel(pixels[i], raster.bgra.data() + i * 4);
+    }
     return true;
 }
 
@@ -78,8 +85,9 @@ bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& size
     const unsigned long flags =
         WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api)
+        if (api != nullptr) {
             wmf_api_destroy(api);
+        }
         return false;
     }
     bool ok = false;

@@ -43,8 +43,9 @@ int Usage() {
 bool ParseSide(const char* text, int& value) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < 1 || v > picture::protocol::kMaxSide)
+    if (end == text || *end != '\0' || v < 1 || v > picture::protocol::kMaxSide) {
         return false;
+    }
     value = static_cast<int>(v);
     return true;
 }
@@ -52,8 +53,9 @@ bool ParseSide(const char* text, int& value) {
 bool ParseKind(const char* text, picture::protocol::PictureKind& kind) {
     char* end = nullptr;
     const unsigned long v = std::strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || v < 1 || v > picture::protocol::kLastPictureKind)
+    if (end == text || *end != '\0' || v < 1 || v > picture::protocol::kLastPictureKind) {
         return false;
+    }
     kind = static_cast<picture::protocol::PictureKind>(v);
     return true;
 }
@@ -64,8 +66,9 @@ bool WriteAll(const void* data, std::size_t size) {
 
 bool WriteFields(const std::vector<std::uint32_t>& fields) {
     std::vector<std::uint32_t> little(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         little[i] = qToLittleEndian(fields[i]);
+    }
     return WriteAll(little.data(), little.size() * sizeof(std::uint32_t));
 }
 
@@ -89,14 +92,16 @@ bool WriteReply(const picture::helper::Result& result) {
             fields.push_back(static_cast<std::uint32_t>(image.height()));
         }
     }
-    if (!WriteFields(fields))
+    if (!WriteFields(fields)) {
         return false;
+    }
     if (result.loaded) {
         for (const QImage& image : result.renderings) {
             const std::size_t row = static_cast<std::size_t>(image.width()) * 4;
             for (int y = 0; y < image.height(); ++y) {
-                if (!WriteAll(image.constScanLine(y), row))
+                if (!WriteAll(image.constScanLine(y), row)) {
                     return false;
+                }
             }
         }
     }
@@ -107,29 +112,35 @@ bool WriteReply(const picture::helper::Result& result) {
 
 int main(int argc, char** argv) {
     picture::helper::DieWithParent();
-    if (argc < 6 || argc % 2 != 0)
+    if (argc < 6 || argc % 2 != 0) {
         return Usage();
+    }
     picture::helper::Request request;
-    if (!ParseKind(argv[1], request.kind))
+    if (!ParseKind(argv[1], request.kind)) {
         return Usage();
+    }
     request.format = argv[2];
     request.fd = STDIN_FILENO;
     const std::string mode = argv[3];
-    if (mode != picture::protocol::kFill && mode != picture::protocol::kFit)
+    if (mode != picture::protocol::kFill && mode != picture::protocol::kFit) {
         return Usage();
+    }
     request.fit = mode == picture::protocol::kFit;
     long long pixels = 0;
     for (int i = 4; i + 1 < argc; i += 2) {
         int width = 0, height = 0;
-        if (!ParseSide(argv[i], width) || !ParseSide(argv[i + 1], height))
+        if (!ParseSide(argv[i], width) || !ParseSide(argv[i + 1], height)) {
             return Usage();
+        }
         request.sizes.emplace_back(width, height);
         pixels += static_cast<long long>(width) * height;
     }
-    if (request.fit && request.sizes.size() != 1)
+    if (request.fit && request.sizes.size() != 1) {
         return Usage();
-    if (pixels > picture::protocol::kMaxRenderingPixels)
+    }
+    if (pixels > picture::protocol::kMaxRenderingPixels) {
         return Usage();
+    }
 
     // Drawing text needs a GUI application object; the raster readers do not, and starting one
     // costs more than reading a small picture.
@@ -141,10 +152,12 @@ int main(int argc, char** argv) {
     // Everything the decoders load is loaded now, before the helper gives up its rights.
     const std::vector<std::string> readable = picture::helper::PrepareDecoders(request);
 #ifdef TESSAROLL_HELPER_PROBES
-    if (!picture::helper::SkipLockDown())
+    if (!picture::helper::SkipLockDown()) {
         picture::helper::LockDown(readable);
-    if (const int status = picture::helper::RunProbe(); status >= 0)
+    }
+    if (const int status = picture::helper::RunProbe(); status >= 0) {
         return status;
+    }
 #else
     picture::helper::LockDown(readable);
 #endif
