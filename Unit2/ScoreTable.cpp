@@ -28,7 +28,7 @@ void CellStore::GiveUp() {
 
 std::string_view CellStore::TextOf(std::size_t i) const {
     const std::size_t end = i + 1 < entries_.size() ? entries_[i + 1].offset : cellStart_;
-    return std::string_view(text_).substr(entries_[i].offset, end - entries_[i].offset);
+    return std::string_view{text_}.substr(entries_[i].offset, end - entries_[i].offset);
 }
 
 std::string_view CellStore::At(std::uint64_t place) const {

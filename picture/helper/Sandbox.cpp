@@ -124,7 +124,7 @@ bool ApplySeccomp() {
     for (const char* name : {"execve", "execveat", "fork", "vfork"}) {
         Deny(ctx, name, EPERM);
     }
-    Deny(ctx, "clone", EPERM, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
+    Deny(ctx, "clone", EPERM, scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0});
     Deny(ctx, "clone3", ENOSYS);
 
     // Reaching anyone: sockets of every family, tracing, other processes' memory and signals.
@@ -135,10 +135,10 @@ bool ApplySeccomp() {
     }
     const auto self = static_cast<scmp_datum_t>(::getpid());
     for (const char* name : {"kill", "tgkill", "rt_sigqueueinfo", "rt_tgsigqueueinfo"}) {
-        Deny(ctx, name, EPERM, SCMP_A0(SCMP_CMP_NE, self));
+        Deny(ctx, name, EPERM, scmp_arg_cmp{0, SCMP_CMP_NE, self, 0});
     }
     // Typing into the terminal the game was started from.
-    Deny(ctx, "ioctl", EPERM, SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(TIOCSTI)));
+    Deny(ctx, "ioctl", EPERM, scmp_arg_cmp{1, SCMP_CMP_EQ, static_cast<scmp_datum_t>(TIOCSTI), 0});
 
     // Writing or changing files. Opening for reading stays; Landlock decides what.
     struct Open {
