@@ -38,17 +38,6 @@ void SaveShot(TForm1* form, const QString& name) {
     }
 }
 
-// Pixels that differ between two images of one size.
-int Differing(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += a.pixel(x, y) != b.pixel(x, y);
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 class TestHiDpi : public QObject {
@@ -80,7 +69,7 @@ class TestHiDpi : public QObject {
         const QImage loaded = BoardOnScreen(form);
         QCOMPARE(loaded.size(), screenSize);
         if (device == screenSize) {
-            QCOMPARE(Differing(loaded, expected), 0);
+            QCOMPARE(WindowFixture::Differing(loaded, expected), 0);
         }
 
         // The 96-dpi rendering blown up is visibly different: the checks can fail.
@@ -89,12 +78,13 @@ class TestHiDpi : public QObject {
                                    .scaled(screenSize)
                                    .convertToFormat(QImage::Format_RGB32);
         if (ratio > 1) {
-            QVERIFY(Differing(blownUp, loaded) > screenSize.width() * screenSize.height() / 4);
+            QVERIFY(WindowFixture::Differing(blownUp, loaded) >
+                    screenSize.width() * screenSize.height() / 4);
         }
 
         form->MischiaClick(form->Mischia);
         QVERIFY(!form->Game().IsSolved());
-        QVERIFY(Differing(BoardOnScreen(form), loaded) > 0);
+        QVERIFY(WindowFixture::Differing(BoardOnScreen(form), loaded) > 0);
         // A piece picked and put back where it was, with the pointer over another.
         f.ClickCell({2, 3});
         QTest::mouseMove(form->Image, QPoint(300, 250));
@@ -105,7 +95,7 @@ class TestHiDpi : public QObject {
         QCOMPARE(f.boxes.size(), std::size_t(1));
         QVERIFY(f.boxes.front().text.startsWith(QStringLiteral("You have won in: ")));
         // What the player sees of the won game is what was loaded, pixel for pixel.
-        QCOMPARE(Differing(BoardOnScreen(form), loaded), 0);
+        QCOMPARE(WindowFixture::Differing(BoardOnScreen(form), loaded), 0);
 
         SaveShot(form, QStringLiteral("won"));
     }
@@ -135,7 +125,7 @@ class TestHiDpi : public QObject {
             QPainter painter(&expected);
             painter.drawImage(0, 0, scaled);
         }
-        QCOMPARE(Differing(BoardOnScreen(form), expected), 0);
+        QCOMPARE(WindowFixture::Differing(BoardOnScreen(form), expected), 0);
     }
 
     void previewPaneUsesDevicePixels_data() {

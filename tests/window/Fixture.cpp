@@ -91,3 +91,16 @@ QStringList WindowFixture::Texts() const {
     }
     return texts;
 }
+
+int WindowFixture::Differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return a.width() * a.height();
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += static_cast<int>(a.pixel(x, y) != b.pixel(x, y));
+        }
+    }
+    return count;
+}

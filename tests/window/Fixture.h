@@ -35,6 +35,8 @@ class WindowFixture {
     // Solves the board with the fewest swaps, clicking like a player.
     int SolveByClicks();
     QStringList Texts() const;
+    // Pixels that differ between two images; every pixel when their sizes differ.
+    static int Differing(const QImage& a, const QImage& b);
 
   private:
     QTemporaryDir dir_;

@@ -8,23 +8,6 @@
 #include <QScreen>
 #include <QTest>
 
-namespace {
-
-int Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += a.pixel(x, y) != b.pixel(x, y);
-        }
-    }
-    return count;
-}
-
-} // namespace
-
 class TestScaledBoard : public QObject {
     Q_OBJECT
 
@@ -67,13 +50,13 @@ class TestScaledBoard : public QObject {
 
         form->MischiaClick(form->Mischia);
         QVERIFY(!form->Game().IsSolved());
-        QVERIFY(Differing(form->BoardSurface(), loaded) > 0);
+        QVERIFY(WindowFixture::Differing(form->BoardSurface(), loaded) > 0);
         // A piece through the enlarged picked-piece image and back onto its own cell.
         f.ClickCell({4, 2});
         f.ClickCell({4, 2});
         f.SolveByClicks();
         QVERIFY(form->Game().IsSolved());
-        const int differing = Differing(form->BoardSurface(), loaded);
+        const int differing = WindowFixture::Differing(form->BoardSurface(), loaded);
         qInfo("ratio %.2f: board %d x %d, %d pixels differ", ratio, loaded.width(), loaded.height(),
               differing);
         QCOMPARE(differing, 0);
