@@ -26,13 +26,17 @@ class ScreenCentredBox : public QMessageBox {
   public:
     ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
         : QMessageBox(icon, title, text, buttons) {
-        settle_.setSingleShot(true);
+        // The window manager frames the box a moment after it shows, with moves and resizes
+        // and the frame's size announced last: on a busy machine well after. Look every 50 ms
+        // for a few seconds and centre the frame once it is known; a window manager that
+        // insists on a place of its own keeps it after that.
         settle_.setInterval(50);
         connect(&settle_, &QTimer::timeout, this, [this] {
-            // A few tries at most, in case a window manager insists on a place of its own.
-            if (isVisible() && FrameKnown() && frameGeometry().topLeft() != Target() &&
-                recentred_ < 3) {
-                ++recentred_;
+            if (++ticks_ > 60) {
+                settle_.stop();
+                return;
+            }
+            if (isVisible() && FrameKnown() && frameGeometry().topLeft() != Target()) {
                 Centre();
             }
         });
@@ -43,16 +47,9 @@ class ScreenCentredBox : public QMessageBox {
         QMessageBox::showEvent(event); // sizes the box to its text
         if (!event->spontaneous()) {
             Centre();
-        }
-    }
-
-    bool event(QEvent* event) override {
-        // The window manager's frame arrives with moves and resizes of the window, passing
-        // through sizes that are no frame at all: wait until they stop.
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            ticks_ = 0;
             settle_.start();
         }
-        return QMessageBox::event(event);
     }
 
   private:
@@ -84,7 +81,7 @@ class ScreenCentredBox : public QMessageBox {
     void Centre() { move(Target()); }
 
     QTimer settle_;
-    int recentred_ = 0;
+    int ticks_ = 0;
 };
 
 void ShowReal(const MessageBoxRequest& request) {

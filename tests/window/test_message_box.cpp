@@ -55,8 +55,11 @@ class TestMessageBox : public QObject {
             if (!shown.isValid()) {
                 shown.start();
             }
-            seen = box->frameGeometry();
-            if ((centred(seen) && shown.elapsed() > 300) || shown.elapsed() > 2000) {
+            // Until the X server has reported the mapped window, Qt knows it as 1 x 1.
+            if (box->frameGeometry().width() > 1) {
+                seen = box->frameGeometry();
+            }
+            if ((centred(seen) && shown.elapsed() > 300) || shown.elapsed() > 5000) {
                 box->accept();
             }
         });
