@@ -27,18 +27,27 @@ class ScreenCentredBox : public QMessageBox {
     ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
         : QMessageBox(icon, title, text, buttons) {
         // The window manager frames the box a moment after it shows, with moves and resizes
-        // and the frame's size announced last: on a busy machine well after. Look every 50 ms
-        // for a few seconds and centre the frame once it is known; a window manager that
-        // insists on a place of its own keeps it after that.
+        // and the frame's size announced last: on a busy machine seconds after. Look every
+        // 50 ms while the box is open and centre the frame once it is known; stop once it has
+        // stayed centred for half a second, or after a few tries should a window manager insist
+        // on a place of its own.
         settle_.setInterval(50);
         connect(&settle_, &QTimer::timeout, this, [this] {
-            if (++ticks_ > 60) {
+            if (!isVisible() || !FrameKnown()) {
+                return;
+            }
+            if (frameGeometry().topLeft() == Target()) {
+                if (++steady_ >= 10) {
+                    settle_.stop();
+                }
+                return;
+            }
+            steady_ = 0;
+            if (++recentred_ > 5) {
                 settle_.stop();
                 return;
             }
-            if (isVisible() && FrameKnown() && frameGeometry().topLeft() != Target()) {
-                Centre();
-            }
+            Centre();
         });
     }
 
@@ -47,7 +56,6 @@ class ScreenCentredBox : public QMessageBox {
         QMessageBox::showEvent(event); // sizes the box to its text
         if (!event->spontaneous()) {
             Centre();
-            ticks_ = 0;
             settle_.start();
         }
     }
@@ -81,7 +89,8 @@ class ScreenCentredBox : public QMessageBox {
     void Centre() { move(Target()); }
 
     QTimer settle_;
-    int ticks_ = 0;
+    int steady_ = 0;
+    int recentred_ = 0;
 };
 
 void ShowReal(const MessageBoxRequest& request) {

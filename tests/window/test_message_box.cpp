@@ -59,7 +59,7 @@ class TestMessageBox : public QObject {
             if (box->frameGeometry().width() > 1) {
                 seen = box->frameGeometry();
             }
-            if ((centred(seen) && shown.elapsed() > 300) || shown.elapsed() > 5000) {
+            if ((centred(seen) && shown.elapsed() > 300) || shown.elapsed() > 10000) {
                 box->accept();
             }
         });
