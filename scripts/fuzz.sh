@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 # seed TARGET CORPUS: the corpus starts from the sample pictures and the tests' fixtures, each
 # dressed as the target reads its input.
 reply() {
-    ASAN_OPTIONS=detect_leaks=0 build-fuzz/picture/helper/tessaroll-picture-helper "$@" || true
+    ASAN_OPTIONS=detect_leaks=0 build-fuzz/libexec/tessaroll-picture-helper "$@" || true
 }
 seed() {
     local corpus=$2 f i ext kind
