@@ -12,6 +12,12 @@ namespace picture::client {
 
 namespace {
 
+QSize Fitted(QSize own, QSize box) {
+    const protocol::Size s =
+        protocol::FitInside({own.width(), own.height()}, {box.width(), box.height()});
+    return {s.width, s.height};
+}
+
 constexpr qsizetype kFieldBytes = 4;
 
 std::uint32_t Field(const QByteArray& bytes, int index) {
@@ -61,7 +67,7 @@ bool ReplyReader::ParseHeader() {
     }
     const QSize own(static_cast<int>(width), static_cast<int>(height));
     const std::vector<QSize> expected =
-        fit_ ? std::vector<QSize>{protocol::FitInside(own, sizes_.front())} : sizes_;
+        fit_ ? std::vector<QSize>{Fitted(own, sizes_.front())} : sizes_;
     if (count != expected.size()) {
         return false;
     }

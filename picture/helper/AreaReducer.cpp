@@ -15,15 +15,17 @@ constexpr int kMaxPlainRows = 257;
 // and target length T, source pixel i spans [i*T, (i+1)*T) and target pixel j spans [j*S, (j+1)*S).
 // A weight is the length of an overlap, so each target pixel's weights add up to S.
 
-AreaReducer::AreaReducer(QSize source, QSize target)
-    : source_(source), target_(target), image_(target, QImage::Format_ARGB32_Premultiplied),
-      accumulator_(static_cast<std::size_t>(source.width()) * 3, 0),
+AreaReducer::AreaReducer(Size source, Size target, Layout layout)
+    : source_(source), target_(target), layout_(layout), channels_(BytesPerPixel(layout)),
+      image_(target),
+      accumulator_(static_cast<std::size_t>(source.width) * static_cast<std::size_t>(channels_), 0),
       plainSum_(accumulator_.size(), 0) {
-    if (image_.isNull()) { // Qt's way of saying the allocation failed
-        throw std::bad_alloc();
+    if (layout == Layout::Rgb) {
+        for (std::size_t i = 3; i < image_.bgra.size(); i += 4) {
+            image_.bgra[i] = 255; // opaque black
+        }
     }
-    image_.fill(Qt::black);
-    const long long sw = source.width(), tw = target.width();
+    const long long sw = source.width, tw = target.width;
     firstColumn_.resize(static_cast<std::size_t>(tw));
     columnCount_.resize(static_cast<std::size_t>(tw));
     weightStart_.resize(static_cast<std::size_t>(tw));
@@ -40,8 +42,8 @@ AreaReducer::AreaReducer(QSize source, QSize target)
     }
 }
 
-void AreaReducer::AddRow(const std::uint8_t* rgb) {
-    const long long sh = source_.height(), th = target_.height();
+void AreaReducer::AddRow(const std::uint8_t* row) {
+    const long long sh = source_.height, th = target_.height;
     if (sourceRow_ >= sh) {
         return;
     }
@@ -55,13 +57,13 @@ void AreaReducer::AddRow(const std::uint8_t* rgb) {
             // The hot loop of a large photo: kept simple so the compiler vectorises it.
             std::uint16_t* plain = plainSum_.data();
             for (std::size_t i = 0; i < n; ++i) {
-                plain[i] = static_cast<std::uint16_t>(plain[i] + rgb[i]);
+                plain[i] = static_cast<std::uint16_t>(plain[i] + row[i]);
             }
             ++plainRows_;
         } else if (overlap > 0) {
             const auto w = static_cast<std::uint32_t>(overlap);
             for (std::size_t i = 0; i < n; ++i) {
-                acc[i] += w * rgb[i];
+                acc[i] += w * row[i];
             }
         }
         if (rowHi > hi) {
@@ -73,7 +75,7 @@ void AreaReducer::AddRow(const std::uint8_t* rgb) {
 }
 
 void AreaReducer::FoldPlainRows() {
-    const auto w = static_cast<std::uint32_t>(target_.height());
+    const auto w = static_cast<std::uint32_t>(target_.height);
     std::uint32_t* acc = accumulator_.data();
     std::uint16_t* plain = plainSum_.data();
     for (std::size_t i = 0, n = accumulator_.size(); i < n; ++i) {
@@ -83,34 +85,74 @@ void AreaReducer::FoldPlainRows() {
     plainRows_ = 0;
 }
 
+namespace {
+
+// round(sum / total) without a division per channel: the reciprocal's guess is off by one at most.
+class Divider {
+  public:
+    explicit Divider(std::uint64_t total)
+        : total_(total), inverse_(1.0 / static_cast<double>(total)) {}
+    std::uint8_t Mean(std::uint64_t sum) const {
+        const std::uint64_t half = sum + total_ / 2;
+        auto q = static_cast<std::uint64_t>(static_cast<double>(half) * inverse_);
+        if (q * total_ > half) {
+            --q;
+        } else if ((q + 1) * total_ <= half) {
+            ++q;
+        }
+        return static_cast<std::uint8_t>(q);
+    }
+
+  private:
+    std::uint64_t total_;
+    double inverse_;
+};
+
+} // namespace
+
+template <int Channels> void AreaReducer::FinishRowOf() {
+    // A target pixel's weights add up to source height (rows) times source width (columns).
+    const Divider divider(static_cast<std::uint64_t>(source_.height) *
+                          static_cast<std::uint64_t>(source_.width));
+    std::uint8_t* out = image_.Row(targetRow_);
+    const std::uint32_t* acc = accumulator_.data();
+    for (int j = 0; j < target_.width; ++j, out += 4) {
+        std::uint64_t sum[Channels] = {};
+        const auto column = static_cast<std::size_t>(j);
+        const std::uint32_t* w = columnWeights_.data() + weightStart_[column];
+        const std::uint32_t* px = acc + static_cast<std::size_t>(firstColumn_[column]) * Channels;
+        for (int k = 0; k < columnCount_[column]; ++k, px += Channels) {
+            for (int c = 0; c < Channels; ++c) {
+                sum[c] += static_cast<std::uint64_t>(w[k]) * px[c];
+            }
+        }
+        if constexpr (Channels == 3) { // RGB in, BGRA out
+            out[0] = divider.Mean(sum[2]);
+            out[1] = divider.Mean(sum[1]);
+            out[2] = divider.Mean(sum[0]);
+            out[3] = 255;
+        } else {
+            for (int c = 0; c < Channels; ++c) {
+                out[c] = divider.Mean(sum[c]);
+            }
+        }
+    }
+}
+
 void AreaReducer::FinishRow() {
     if (plainRows_ > 0) {
         FoldPlainRows();
     }
-    // A target pixel's weights add up to source height (rows) times source width (columns).
-    const std::uint64_t total =
-        static_cast<std::uint64_t>(source_.height()) * static_cast<std::uint64_t>(source_.width());
-    auto* out = reinterpret_cast<QRgb*>(image_.scanLine(targetRow_));
-    const std::uint32_t* acc = accumulator_.data();
-    for (int j = 0; j < target_.width(); ++j) {
-        std::uint64_t r = 0, g = 0, b = 0;
-        const std::uint32_t* w = columnWeights_.data() + weightStart_[static_cast<std::size_t>(j)];
-        const std::uint32_t* px =
-            acc + static_cast<std::size_t>(firstColumn_[static_cast<std::size_t>(j)]) * 3;
-        for (int k = 0; k < columnCount_[static_cast<std::size_t>(j)]; ++k, px += 3) {
-            r += static_cast<std::uint64_t>(w[k]) * px[0];
-            g += static_cast<std::uint64_t>(w[k]) * px[1];
-            b += static_cast<std::uint64_t>(w[k]) * px[2];
-        }
-        out[j] = qRgb(static_cast<int>((r + total / 2) / total),
-                      static_cast<int>((g + total / 2) / total),
-                      static_cast<int>((b + total / 2) / total));
+    if (layout_ == Layout::Rgb) {
+        FinishRowOf<3>();
+    } else {
+        FinishRowOf<4>();
     }
-    std::fill(accumulator_.begin(), accumulator_.end(), 0u);
+    std::fill(accumulator_.begin(), accumulator_.end(), 0U);
     ++targetRow_;
 }
 
-QImage AreaReducer::Take() {
+Raster AreaReducer::Take() {
     return std::move(image_);
 }
 

@@ -1,8 +1,8 @@
 // Resizes a picture that arrives row by row to one target size by area averaging.
 #pragma once
 
-#include <QImage>
-#include <QSize>
+#include "Raster.h"
+#include "RowSink.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,24 +11,29 @@ namespace picture::helper {
 
 // Each target pixel is the exact average of the source area it covers, so a photo reduced to the
 // board does not shimmer. Only one accumulator row is held, never the whole source picture.
+// Premultiplied pixels average to the right premultiplied result, so see-through pictures need
+// nothing more.
 class AreaReducer {
   public:
-    // Throws std::bad_alloc when the target image cannot be allocated.
-    AreaReducer(QSize source, QSize target);
+    // Throws std::bad_alloc when the target cannot be held.
+    AreaReducer(Size source, Size target, Layout layout);
 
-    // Rows of source.width() * 3 bytes of RGB, top to bottom.
-    void AddRow(const std::uint8_t* rgb);
-    // The result, opaque, in Format_ARGB32_Premultiplied; rows never added stay black.
-    QImage Take();
+    // Rows of source.width pixels in the layout given, top to bottom.
+    void AddRow(const std::uint8_t* row);
+    // The result; rows never added stay black (opaque layouts) or clear.
+    Raster Take();
 
   private:
     void FinishRow();
-    QSize source_;
-    QSize target_;
-    QImage image_;
+    template <int Channels> void FinishRowOf();
     void FoldPlainRows();
 
-    std::vector<std::uint32_t> accumulator_; // weighted sums of source rows, source.width() * 3
+    Size source_;
+    Size target_;
+    Layout layout_;
+    int channels_;
+    Raster image_;
+    std::vector<std::uint32_t> accumulator_; // weighted sums of source rows, width * channels
     // Source rows that lie wholly inside the current target row all weigh the same, so they are
     // summed unweighted in 16 bits, which is several times faster, and weighed once.
     std::vector<std::uint16_t> plainSum_;

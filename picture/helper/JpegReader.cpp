@@ -77,7 +77,7 @@ void CmykToRgb(const JSAMPLE* cmyk, JSAMPLE* rgb, JDIMENSION width, bool inverte
 
 // Returns false after a fatal libjpeg error, with its number in d.err.code. Keep objects with
 // destructors out of this function: a longjmp may leave through it.
-bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
+bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
     if (setjmp(d.err.jump)) {
         return false;
     }
@@ -92,13 +92,14 @@ bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
 
     // Checked before anything is allocated for the picture, so a tiny file that claims a huge
     // picture fails at once.
-    if (static_cast<long long>(cinfo->image_width) * cinfo->image_height > kMaxJpegPixels) {
+    if (static_cast<long long>(cinfo->image_width) * cinfo->image_height > kMaxStreamedPixels) {
         d.err.code = JERR_IMAGE_TOO_BIG;
         return false;
     }
 
-    const QSize cover = 2 * sink.Plan(QSize(static_cast<int>(cinfo->image_width),
-                                            static_cast<int>(cinfo->image_height)));
+    const Size largest =
+        sink.Plan({static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)});
+    const Size cover{2 * largest.width, 2 * largest.height};
     cinfo->do_fancy_upsampling = TRUE;
     cinfo->dct_method = JDCT_ISLOW;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
@@ -108,8 +109,8 @@ bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
     for (unsigned m = 1; m <= 8; ++m) {
         cinfo->scale_num = m;
         jpeg_calc_output_dimensions(cinfo);
-        if (static_cast<int>(cinfo->output_width) >= cover.width() &&
-            static_cast<int>(cinfo->output_height) >= cover.height()) {
+        if (static_cast<int>(cinfo->output_width) >= cover.width &&
+            static_cast<int>(cinfo->output_height) >= cover.height) {
             break;
         }
     }
@@ -123,7 +124,7 @@ bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
     JSAMPARRAY rgb = cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
                                                         JPOOL_IMAGE, width * 3, 1)
                           : nullptr;
-    sink.Start(QSize(static_cast<int>(width), static_cast<int>(cinfo->output_height)));
+    sink.Start({static_cast<int>(width), static_cast<int>(cinfo->output_height)}, Layout::Rgb);
 
     while (cinfo->output_scanline < cinfo->output_height) {
         const JDIMENSION n = jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(batch));
@@ -145,7 +146,7 @@ bool Run(Decoder& d, std::FILE* file, JpegRowSink& sink) {
 
 } // namespace
 
-void DecodeJpeg(std::FILE* file, JpegRowSink& sink) {
+void DecodeJpeg(std::FILE* file, RowSink& sink) {
     Decoder d;
     d.cinfo.err = jpeg_std_error(&d.err.pub);
     d.err.pub.error_exit = ErrorExit;

@@ -83,7 +83,7 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
         LoadReader("ico");
         return {};
     case PictureKind::QtFormat:
-        LoadReader(request.format);
+        LoadReader(QByteArray::fromStdString(request.format));
         return {};
     }
     return {};

@@ -1,7 +1,7 @@
 // Loads ahead of the lock-down what the decoders would otherwise load while decoding.
 #pragma once
 
-#include "Render.h"
+#include "Request.h"
 
 #include <string>
 #include <vector>

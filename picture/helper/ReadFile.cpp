@@ -1,4 +1,4 @@
-// Reads a whole file into memory, refusing files too large to be a sensible metafile.
+// Reads a whole file into memory, refusing files too large to be a sensible picture.
 #include "ReadFile.h"
 
 #include <cerrno>
@@ -7,7 +7,7 @@
 
 namespace picture::helper {
 
-bool ReadFile(int fd, std::string& contents) {
+bool ReadFile(int fd, std::string& contents, long long limit) {
     contents.clear();
     char buffer[65536];
     for (;;) {
@@ -22,7 +22,7 @@ bool ReadFile(int fd, std::string& contents) {
             return true;
         }
         contents.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<long long>(contents.size()) >= kMaxMetafileBytes) {
+        if (static_cast<long long>(contents.size()) >= limit) {
             return false;
         }
     }

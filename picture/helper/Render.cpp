@@ -1,13 +1,15 @@
 // Decodes one picture file by its kind and renders it at the sizes the game asked for.
 #include "Render.h"
 
-#include "AreaReducer.h"
 #include "BitmapHeader.h"
 #include "EmfToSvg.h"
-#include "FitInside.h"
-#include "JpegReader.h"
+#include "Limits.h"
 #include "ReadFile.h"
+#include "ReducingSink.h"
+#include "Streamed.h"
 #include "SvgData.h"
+#include "TiffReader.h"
+#include "WebpReader.h"
 #include "WmfToRaster.h"
 
 #include <QBuffer>
@@ -16,13 +18,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace picture::helper {
 
@@ -30,29 +28,6 @@ namespace {
 
 // Thrown when the contents are not a picture of the kind asked for.
 struct NotValid {};
-
-// The picture's size is known only once decoding starts; so are the targets of a preview.
-std::vector<QSize> Targets(const Request& request, QSize own) {
-    if (request.fit) {
-        return {protocol::FitInside(own, request.sizes.front())};
-    }
-    return request.sizes;
-}
-
-QSize Largest(const std::vector<QSize>& sizes) {
-    QSize box(1, 1);
-    for (const QSize& s : sizes) {
-        box = box.expandedTo(s);
-    }
-    return box;
-}
-
-// What the game sent must be a regular file of sensible size: devices, pipes and folders never
-// are pictures, and reading one could last for ever.
-bool IsPictureFile(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPictureFileBytes;
-}
 
 // Qt reports an allocation it could not make with a null image, not an exception.
 QImage Checked(QImage image) {
@@ -62,102 +37,61 @@ QImage Checked(QImage image) {
     return image;
 }
 
-Result Failed(protocol::Failure failure, int jpegCode = 0) {
-    Result result;
-    result.failure = failure;
-    result.jpegCode = jpegCode;
-    return result;
+Size SizeOf(const QSize& size) {
+    return {size.width(), size.height()};
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+QSize QSizeOf(Size size) {
+    return {size.width, size.height};
+}
 
-// Feeds libjpeg's rows to one area-averaging reducer per target size.
-class ReducingSink : public JpegRowSink {
-  public:
-    explicit ReducingSink(const Request& request) : request_(request) {}
+Raster RasterOf(const QImage& image) {
+    Raster raster(SizeOf(image.size()));
+    for (int y = 0; y < image.height(); ++y) {
+        std::memcpy(raster.Row(y), image.constScanLine(y), raster.RowBytes());
+    }
+    return raster;
+}
 
-    QSize Plan(QSize picture) override {
-        own_ = picture;
-        targets_ = Targets(request_, picture);
-        return Largest(targets_);
-    }
-    void Start(QSize decoded) override {
-        for (const QSize& target : targets_) {
-            reducers_.emplace_back(decoded, target);
-        }
-    }
-    void Row(const std::uint8_t* rgb) override {
-        for (AreaReducer& reducer : reducers_) {
-            reducer.AddRow(rgb);
-        }
-    }
+// How many rows of a picture are converted at a time on their way to the reducer.
+constexpr int kStripRows = 64;
 
-    Result Take() {
+// Reduces a decoded picture by area averaging, a strip at a time in the reply's pixel layout; an
+// icon is drawn at its own size at the top left corner instead.
+Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
+    const Size own = SizeOf(image.size());
+    ReducingSink sink(request);
+    sink.Plan(own);
+    if (atOwnSize) {
+        const QImage pixels = Checked(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         Result result;
         result.loaded = true;
-        result.own = own_;
-        for (AreaReducer& reducer : reducers_) {
-            result.renderings.push_back(reducer.Take());
+        result.own = own;
+        result.drawnAtOwnSize = true;
+        for (const Size& target : Targets(request, own)) {
+            Raster canvas(target);
+            const int width = std::min(target.width, own.width);
+            for (int y = 0; y < std::min(target.height, own.height); ++y) {
+                std::memcpy(canvas.Row(y), pixels.constScanLine(y),
+                            static_cast<std::size_t>(width) * 4);
+            }
+            result.renderings.push_back(std::move(canvas));
         }
         return result;
     }
-
-  private:
-    const Request& request_;
-    QSize own_;
-    std::vector<QSize> targets_;
-    std::vector<AreaReducer> reducers_;
-};
-
-Result RenderJpeg(const Request& request) {
-    // A stream of its own, so that closing it leaves the caller's descriptor open.
-    const int fd = ::dup(request.fd);
-    std::unique_ptr<std::FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
-    if (!file) {
-        if (fd >= 0) {
-            ::close(fd);
+    sink.Start(own, Layout::Bgra);
+    const bool ready = image.format() == QImage::Format_ARGB32_Premultiplied;
+    for (int top = 0; top < own.height; top += kStripRows) {
+        const int rows = std::min(kStripRows, own.height - top);
+        const QImage strip =
+            ready ? image
+                  : Checked(Checked(image.copy(0, top, own.width, rows))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        for (int y = 0; y < rows; ++y) {
+            sink.Row(strip.constScanLine(ready ? top + y : y));
         }
-        return Failed(protocol::Failure::CannotRead);
-    }
-    ReducingSink sink(request);
-    try {
-        DecodeJpeg(file.get(), sink);
-    } catch (const JpegError& e) {
-        return Failed(protocol::Failure::Jpeg, e.code);
     }
     return sink.Take();
-}
-
-QImage Scaled(const QImage& image, QSize target) {
-    if (image.size() == target) {
-        return image;
-    }
-    return Checked(Checked(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied));
-}
-
-Result FromImage(const Request& request, QImage image, QSize own, bool atOwnSize) {
-    image = Checked(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    Result result;
-    result.loaded = true;
-    result.own = own;
-    result.drawnAtOwnSize = atOwnSize;
-    for (const QSize& target : Targets(request, own)) {
-        if (atOwnSize) {
-            QImage canvas = Checked(QImage(target, QImage::Format_ARGB32_Premultiplied));
-            canvas.fill(Qt::transparent);
-            QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, image);
-            painter.end();
-            result.renderings.push_back(std::move(canvas));
-        } else {
-            result.renderings.push_back(Scaled(image, target));
-        }
-    }
-    return result;
 }
 
 Result FromSvg(const Request& request, const QByteArray& svg) {
@@ -168,15 +102,16 @@ Result FromSvg(const Request& request, const QByteArray& svg) {
     }
     Result result;
     result.loaded = true;
-    result.own = own;
-    for (const QSize& target : Targets(request, own)) {
+    result.own = SizeOf(own);
+    for (const Size& size : Targets(request, result.own)) {
+        const QSize target = QSizeOf(size);
         QImage image = Checked(QImage(target, QImage::Format_ARGB32_Premultiplied));
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(target)));
         painter.end();
-        result.renderings.push_back(std::move(image));
+        result.renderings.push_back(RasterOf(image));
     }
     return result;
 }
@@ -194,8 +129,8 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     if (!file.open(request.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         throw NotValid{};
     }
-    // The largest picture the JPEG reader accepts, in 32-bit pixels.
-    QImageReader::setAllocationLimit(400);
+    // Qt refuses, before decoding, a picture whose 32-bit pixels would pass kMaxWholePixels.
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxWholePixels * 4 / (1024 * 1024)));
     QBuffer widened;
     QIODevice* device = &file;
     if (request.kind == protocol::PictureKind::Bitmap && HasMaskedInfoHeader(file.peek(32))) {
@@ -205,13 +140,16 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     }
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
+    if (const QSize size = reader.size();
+        size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxWholePixels) {
+        return Failed(protocol::Failure::TooLarge);
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         throw NotValid{};
     }
     const bool icon = request.kind == protocol::PictureKind::Icon;
-    const QSize own = image.size();
-    return FromImage(request, std::move(image), own, icon && !request.fit);
+    return FromImage(request, image, icon && !request.fit);
 }
 
 std::string ReadMetafile(int fd) {
@@ -224,34 +162,34 @@ std::string ReadMetafile(int fd) {
 
 Result RenderWmf(const Request& request) {
     std::string contents = ReadMetafile(request.fd);
-    const QSize box = Largest(request.sizes);
+    const Size box = Largest(request.sizes);
     // A preview is drawn at the size it is shown; the board's renderings are reduced from the
     // largest one.
-    const auto sizeFor = [&](Extent own) {
-        const QSize size =
-            request.fit ? protocol::FitInside(QSize(own.width, own.height), box) : box;
-        return Extent{size.width(), size.height()};
+    const auto sizeFor = [&](Size own) {
+        return request.fit ? protocol::FitInside(own, box) : box;
     };
     Raster raster;
-    if (!WmfToRaster(contents, sizeFor, raster)) {
+    Size own;
+    if (!WmfToRaster(contents, sizeFor, raster, own)) {
         throw NotValid{};
     }
-    QImage image =
-        Checked(QImage(raster.width, raster.height, QImage::Format_ARGB32_Premultiplied));
-    for (int y = 0; y < raster.height; ++y) {
-        std::memcpy(image.scanLine(y),
-                    raster.bgra.data() + static_cast<std::size_t>(y) * raster.width * 4,
-                    static_cast<std::size_t>(raster.width) * 4);
+    ReducingSink sink(request);
+    sink.Plan(own);
+    sink.Start(raster.size, Layout::Bgra);
+    for (int y = 0; y < raster.size.height; ++y) {
+        sink.Row(raster.Row(y));
     }
-    const QSize own(raster.ownWidth, raster.ownHeight);
-    return FromImage(request, std::move(image), own, false);
+    return sink.Take();
 }
 
 Result RenderAny(const Request& request) {
     using protocol::PictureKind;
+    if (IsStreamed(request)) {
+        return DecodeStreamed(request);
+    }
     switch (request.kind) {
     case PictureKind::Jpeg:
-        return RenderJpeg(request);
+        break; // streamed
     case PictureKind::Wmf:
         return RenderWmf(request);
     case PictureKind::Emf: {
@@ -268,7 +206,14 @@ Result RenderAny(const Request& request) {
     case PictureKind::Icon:
         return RenderWithQt(request, "ico");
     case PictureKind::QtFormat:
-        return RenderWithQt(request, request.format);
+        // Decoded a band at a time into the reducer: Qt's readers would hold the picture whole.
+        if (request.format == "tif" || request.format == "tiff") {
+            return DecodeRows(request, DecodeTiff);
+        }
+        if (request.format == "webp") {
+            return DecodeRows(request, DecodeWebp);
+        }
+        return RenderWithQt(request, QByteArray::fromStdString(request.format));
     }
     throw NotValid{};
 }

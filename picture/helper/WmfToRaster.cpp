@@ -24,8 +24,8 @@ void StorePixel(int gd, std::uint8_t* out) {
     out[3] = static_cast<std::uint8_t>(alpha);
 }
 
-bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent own)>& sizeFor,
-          Raster& raster) {
+bool Play(wmfAPI* api, std::string& contents, const std::function<Size(Size own)>& sizeFor,
+          Raster& raster, Size& own) {
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(contents.data()),
                      static_cast<long>(contents.size())) != wmf_E_None) {
         return false;
@@ -40,7 +40,7 @@ bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent 
         return false;
     }
 
-    const Extent size = sizeFor({static_cast<int>(ownWidth), static_cast<int>(ownHeight)});
+    const Size size = sizeFor({static_cast<int>(ownWidth), static_cast<int>(ownHeight)});
     const int width = size.width, height = size.height;
 
     wmf_gd_t* device = WMF_GD_GetData(api);
@@ -65,10 +65,8 @@ bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent 
         return false;
     }
 
-    raster.ownWidth = static_cast<int>(ownWidth);
-    raster.ownHeight = static_cast<int>(ownHeight);
-    raster.width = width;
-    raster.height = height;
+    own = {static_cast<int>(ownWidth), static_cast<int>(ownHeight)};
+    raster.size = {width, height};
     for (std::size_t i = 0; i < count; ++i) {
         StorePixel(pixels[i], raster.bgra.data() + i * 4);
     }
@@ -77,8 +75,8 @@ bool Play(wmfAPI* api, std::string& contents, const std::function<Extent(Extent 
 
 } // namespace
 
-bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& sizeFor,
-                 Raster& raster) {
+bool WmfToRaster(std::string& wmf, const std::function<Size(Size own)>& sizeFor, Raster& raster,
+                 Size& own) {
     wmfAPI_Options options{};
     options.function = wmf_gd_function;
     wmfAPI* api = nullptr;
@@ -92,7 +90,7 @@ bool WmfToRaster(std::string& wmf, const std::function<Extent(Extent own)>& size
     }
     bool ok = false;
     try {
-        ok = Play(api, wmf, sizeFor, raster);
+        ok = Play(api, wmf, sizeFor, raster, own);
     } catch (const std::bad_alloc&) {
         wmf_mem_close(api);
         wmf_api_destroy(api);

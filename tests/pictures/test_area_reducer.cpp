@@ -1,10 +1,29 @@
 // Area averaging: every target pixel is the exact average of the source area it covers.
 #include "AreaReducer.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <cstdint>
 #include <vector>
+
+namespace {
+
+using picture::helper::AreaReducer;
+using picture::helper::Layout;
+using picture::helper::Size;
+
+QImage ImageOf(const picture::helper::Raster& raster) {
+    return QImage(raster.bgra.data(), raster.size.width, raster.size.height,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+Size SizeOf(QSize s) {
+    return {s.width(), s.height()};
+}
+
+} // namespace
 
 class TestAreaReducer : public QObject {
     Q_OBJECT
@@ -37,15 +56,14 @@ class TestAreaReducer : public QObject {
         QFETCH(QSize, target);
         QFETCH(QList<int>, expectedRow);
 
-        picture::helper::AreaReducer reducer(QSize(sourceWidth, sourceHeight), target);
+        AreaReducer reducer({sourceWidth, sourceHeight}, SizeOf(target), Layout::Rgb);
         std::vector<std::uint8_t> row;
         for (int grey : sourceGreys)
             row.insert(row.end(), {std::uint8_t(grey), std::uint8_t(grey), std::uint8_t(grey)});
         for (int y = 0; y < sourceHeight; ++y)
             reducer.AddRow(row.data());
-        const QImage image = reducer.Take();
+        const QImage image = ImageOf(reducer.Take());
         QCOMPARE(image.size(), target);
-        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < target.height(); ++y) {
             for (int x = 0; x < target.width(); ++x) {
                 const QRgb px = image.pixel(x, y);
@@ -58,25 +76,46 @@ class TestAreaReducer : public QObject {
 
     // Rows differ: a target row straddling two source rows takes each by the area it covers.
     void verticalWeights() {
-        picture::helper::AreaReducer reducer(QSize(1, 3), QSize(1, 2));
+        AreaReducer reducer({1, 3}, {1, 2}, Layout::Rgb);
         for (std::uint8_t grey : {0, 90, 180}) {
             const std::uint8_t px[3] = {grey, grey, grey};
             reducer.AddRow(px);
         }
-        const QImage image = reducer.Take();
+        const QImage image = ImageOf(reducer.Take());
         QCOMPARE(qRed(image.pixel(0, 0)), 30);
         QCOMPARE(qRed(image.pixel(0, 1)), 150);
     }
 
     void colourChannelsStaySeparate() {
-        picture::helper::AreaReducer reducer(QSize(2, 2), QSize(1, 1));
+        AreaReducer reducer({2, 2}, {1, 1}, Layout::Rgb);
         const std::uint8_t row[6] = {255, 0, 0, 0, 0, 255};
         reducer.AddRow(row);
         reducer.AddRow(row);
-        const QRgb px = reducer.Take().pixel(0, 0);
+        const QRgb px = ImageOf(reducer.Take()).pixel(0, 0);
         QCOMPARE(qRed(px), 128);
         QCOMPARE(qGreen(px), 0);
         QCOMPARE(qBlue(px), 128);
+    }
+
+    // See-through pictures arrive premultiplied, so a plain average is right: half an opaque red
+    // and half nothing is a half-covering red, not a darker opaque one.
+    void seeThroughPixels() {
+        AreaReducer reducer({2, 1}, {1, 1}, Layout::Bgra);
+        const std::uint8_t row[8] = {0, 0, 255, 255, 0, 0, 0, 0};
+        reducer.AddRow(row);
+        const picture::helper::Raster raster = reducer.Take();
+        QCOMPARE(QList<int>(raster.bgra.begin(), raster.bgra.end()), QList<int>({0, 0, 128, 128}));
+    }
+
+    // Rows that never came stay opaque black for a photo and clear for a see-through picture.
+    void missingRows() {
+        AreaReducer rgb({1, 2}, {1, 2}, Layout::Rgb);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        rgb.AddRow(white);
+        QCOMPARE(ImageOf(rgb.Take()).pixel(0, 1), qRgba(0, 0, 0, 255));
+        AreaReducer bgra({1, 2}, {1, 2}, Layout::Bgra);
+        bgra.AddRow(white);
+        QCOMPARE(ImageOf(bgra.Take()).pixel(0, 1), qRgba(0, 0, 0, 0));
     }
 };
 

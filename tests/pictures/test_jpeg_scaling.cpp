@@ -16,16 +16,24 @@ namespace {
 const QSize kBoard(400, 300);
 
 // Decodes covering at least `cover` (the whole picture when empty) and reduces to the board.
-class BoardSink : public picture::helper::JpegRowSink {
+class BoardSink : public picture::helper::RowSink {
   public:
     explicit BoardSink(QSize cover) : cover_(cover) {}
-    QSize Plan(QSize picture) override { return cover_.isEmpty() ? picture : cover_; }
-    void Start(QSize decoded) override {
-        decoded_ = decoded;
-        reducer_.emplace_back(decoded, kBoard);
+    picture::helper::Size Plan(picture::helper::Size picture) override {
+        return cover_.isEmpty() ? picture : picture::helper::Size{cover_.width(), cover_.height()};
     }
-    void Row(const std::uint8_t* rgb) override { reducer_.front().AddRow(rgb); }
-    QImage Take() { return reducer_.front().Take(); }
+    void Start(picture::helper::Size decoded, picture::helper::Layout layout) override {
+        decoded_ = QSize(decoded.width, decoded.height);
+        reducer_.emplace_back(decoded, picture::helper::Size{kBoard.width(), kBoard.height()},
+                              layout);
+    }
+    void Row(const std::uint8_t* row) override { reducer_.front().AddRow(row); }
+    QImage Take() {
+        const picture::helper::Raster raster = reducer_.front().Take();
+        return QImage(raster.bgra.data(), raster.size.width, raster.size.height,
+                      QImage::Format_ARGB32_Premultiplied)
+            .copy();
+    }
     QSize decoded_;
 
   private:

@@ -1,0 +1,30 @@
+// Reduces a picture arriving row by row to every rendering a request asks for.
+#pragma once
+
+#include "AreaReducer.h"
+#include "Request.h"
+#include "RowSink.h"
+
+#include <vector>
+
+namespace picture::helper {
+
+class ReducingSink : public RowSink {
+  public:
+    explicit ReducingSink(const Request& request) : request_(request) {}
+
+    Size Plan(Size picture) override;
+    void Start(Size decoded, Layout layout) override;
+    void Row(const std::uint8_t* row) override;
+
+    // The loaded result, once every row was given.
+    Result Take();
+
+  private:
+    const Request& request_;
+    Size own_;
+    std::vector<Size> targets_;
+    std::vector<AreaReducer> reducers_;
+};
+
+} // namespace picture::helper

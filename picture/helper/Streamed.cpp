@@ -1,0 +1,85 @@
+// The pictures the helper decodes row by row itself, without Qt.
+#include "Streamed.h"
+
+#include "DecodeError.h"
+#include "JpegReader.h"
+#include "Limits.h"
+#include "PngReader.h"
+#include "ReducingSink.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace picture::helper {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void DecodeJpegFrom(int fd, RowSink& sink) {
+    // A stream of its own, so that closing it leaves the caller's descriptor open.
+    const int own = ::dup(fd);
+    const std::unique_ptr<std::FILE, FileCloser> file(own < 0 ? nullptr : ::fdopen(own, "rb"));
+    if (!file) {
+        if (own >= 0) {
+            ::close(own);
+        }
+        throw DecodeError{protocol::Failure::CannotRead};
+    }
+    try {
+        DecodeJpeg(file.get(), sink);
+    } catch (const JpegError& e) {
+        throw DecodeError{protocol::Failure::Jpeg, e.code};
+    }
+}
+
+Decoder DecoderFor(const Request& request) {
+    if (request.kind == protocol::PictureKind::Jpeg) {
+        return DecodeJpegFrom;
+    }
+    if (request.kind != protocol::PictureKind::QtFormat) {
+        return nullptr;
+    }
+    if (request.format == "png") {
+        return DecodePng;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool IsStreamed(const Request& request) {
+    return DecoderFor(request) != nullptr;
+}
+
+bool IsPictureFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPictureFileBytes;
+}
+
+Result DecodeStreamed(const Request& request) {
+    return DecodeRows(request, DecoderFor(request));
+}
+
+Result DecodeRows(const Request& request, Decoder decoder) {
+    if (!IsPictureFile(request.fd)) {
+        return Failed(protocol::Failure::CannotRead);
+    }
+    ReducingSink sink(request);
+    try {
+        decoder(request.fd, sink);
+    } catch (const DecodeError& e) {
+        return Failed(e.failure, e.jpegCode);
+    } catch (const std::bad_alloc&) {
+        return Failed(protocol::Failure::TooLarge);
+    }
+    return sink.Take();
+}
+
+} // namespace picture::helper

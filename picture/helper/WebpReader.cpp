@@ -1,0 +1,92 @@
+// Decodes a WebP file through libwebp, reduced as it decodes.
+#include "WebpReader.h"
+
+#include "DecodeError.h"
+#include "Limits.h"
+#include "ReadFile.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+namespace picture::helper {
+
+namespace {
+
+struct AnimationDelete {
+    void operator()(WebPAnimDecoder* d) const { WebPAnimDecoderDelete(d); }
+};
+struct BufferFree {
+    void operator()(WebPDecBuffer* b) const { WebPFreeDecBuffer(b); }
+};
+
+void DecodeFirstFrame(const std::string& file, Size own, RowSink& sink) {
+    if (static_cast<long long>(own.width) * own.height > kMaxWholePixels) {
+        throw DecodeError{protocol::Failure::TooLarge};
+    }
+    WebPAnimDecoderOptions options;
+    if (WebPAnimDecoderOptionsInit(&options) == 0) {
+        throw DecodeError{};
+    }
+    options.color_mode = MODE_bgrA;
+    options.use_threads = 0;
+    const WebPData data{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+    const std::unique_ptr<WebPAnimDecoder, AnimationDelete> decoder(
+        WebPAnimDecoderNew(&data, &options));
+    std::uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    if (!decoder || WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp) == 0) {
+        throw DecodeError{};
+    }
+    sink.Start(own, Layout::Bgra);
+    for (int y = 0; y < own.height; ++y) {
+        sink.Row(canvas + static_cast<std::size_t>(y) * static_cast<std::size_t>(own.width) * 4);
+    }
+}
+
+} // namespace
+
+void DecodeWebp(int fd, RowSink& sink) {
+    std::string file;
+    if (!ReadFile(fd, file, kMaxPictureFileBytes + 1)) {
+        throw DecodeError{protocol::Failure::CannotRead};
+    }
+    WebPDecoderConfig config;
+    if (WebPInitDecoderConfig(&config) == 0) {
+        throw DecodeError{};
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+    if (WebPGetFeatures(bytes, file.size(), &config.input) != VP8_STATUS_OK) {
+        throw DecodeError{};
+    }
+    const Size own{config.input.width, config.input.height};
+    if (own.width < 1 || own.height < 1 ||
+        static_cast<long long>(own.width) * own.height > kMaxStreamedPixels) {
+        throw DecodeError{protocol::Failure::TooLarge};
+    }
+    const Size largest = sink.Plan(own);
+    if (config.input.has_animation != 0) {
+        DecodeFirstFrame(file, own, sink);
+        return;
+    }
+    const Size decoded{std::min(own.width, 2 * largest.width),
+                       std::min(own.height, 2 * largest.height)};
+    config.options.use_scaling = decoded == own ? 0 : 1;
+    config.options.scaled_width = decoded.width;
+    config.options.scaled_height = decoded.height;
+    config.output.colorspace = MODE_bgrA;
+    const std::unique_ptr<WebPDecBuffer, BufferFree> output(&config.output);
+    if (WebPDecode(bytes, file.size(), &config) != VP8_STATUS_OK) {
+        throw DecodeError{};
+    }
+    const WebPRGBABuffer& rgba = config.output.u.RGBA;
+    sink.Start(decoded, Layout::Bgra);
+    for (int y = 0; y < decoded.height; ++y) {
+        sink.Row(rgba.rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba.stride));
+    }
+}
+
+} // namespace picture::helper

@@ -1,0 +1,15 @@
+// Decodes a WebP file through libwebp, reduced as it decodes.
+#pragma once
+
+#include "RowSink.h"
+
+namespace picture::helper {
+
+// Decodes the WebP file at fd (left open) into sink, in Layout::Bgra: a still picture scaled by
+// libwebp's own area-averaging scaler on the way to no more than twice the largest size the sink
+// plans, so that its memory does not grow with the picture; the first frame of an animation
+// whole. Throws DecodeError: NotValid for a file libwebp refuses, TooLarge past the pixel caps of
+// Limits.h, before any pixel is decoded.
+void DecodeWebp(int fd, RowSink& sink);
+
+} // namespace picture::helper
