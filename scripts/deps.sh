@@ -9,6 +9,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
+    # PNG, TIFF and WebP decoded row by row in the picture helper
+    libpng-dev libtiff-dev libwebp-dev
     # the helper's lock-down (a seccomp filter) and the font folders it may still read
     libseccomp-dev libfontconfig-dev
     # what libwmf's pkg-config file links besides libwmf itself; zlib also inflates .svgz

@@ -7,16 +7,16 @@
 
 namespace {
 
-class Sink : public picture::helper::JpegRowSink {
+class Sink : public picture::helper::RowSink {
   public:
-    QSize Plan(QSize) override { return QSize(400, 300); }
-    void Start(QSize decoded) override {
-        reducers_.emplace_back(decoded, QSize(400, 300));
-        reducers_.emplace_back(decoded, QSize(160, 100));
+    picture::helper::Size Plan(picture::helper::Size) override { return {400, 300}; }
+    void Start(picture::helper::Size decoded, picture::helper::Layout layout) override {
+        reducers_.emplace_back(decoded, picture::helper::Size{400, 300}, layout);
+        reducers_.emplace_back(decoded, picture::helper::Size{160, 100}, layout);
     }
-    void Row(const std::uint8_t* rgb) override {
+    void Row(const std::uint8_t* row) override {
         for (picture::helper::AreaReducer& r : reducers_)
-            r.AddRow(rgb);
+            r.AddRow(row);
     }
 
   private:

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.kind = kind.kind;
         request.format = kind.format;
         request.fd = fd;
-        request.sizes = {QSize(400, 300), QSize(160, 100)};
+        request.sizes = {{400, 300}, {160, 100}};
         picture::helper::Render(request);
     }
     ::close(fd);

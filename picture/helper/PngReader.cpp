@@ -7,6 +7,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <png.h>
@@ -57,12 +58,6 @@ bool Run(Decoder& d, RowSink& sink) {
 
     const png_uint_32 width = png_get_image_width(d.png, d.info);
     const png_uint_32 height = png_get_image_height(d.png, d.info);
-    const long long pixels = static_cast<long long>(width) * height;
-    const bool interlaced = png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_NONE;
-    if (pixels > (interlaced ? kMaxWholePixels : kMaxStreamedPixels)) {
-        d.error.failure = protocol::Failure::TooLarge;
-        return false;
-    }
 
     png_set_expand(d.png); // palette and small greys to 8 bits, a transparent colour to alpha
     png_set_scale_16(d.png);
@@ -104,9 +99,26 @@ bool Run(Decoder& d, RowSink& sink) {
     return true;
 }
 
+// The size and interlacing the header chunk declares, which a PNG file starts with; the caps are
+// decided from it before libpng reads on (the chunks up to the pixels may be many, or missing).
+bool WithinCaps(int fd) {
+    png_byte head[29] = {};
+    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
+        png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return true; // not a PNG: libpng says so
+    }
+    const auto width = png_get_uint_32(head + 16), height = png_get_uint_32(head + 20);
+    const bool interlaced = head[28] != PNG_INTERLACE_NONE;
+    return static_cast<long long>(width) * height <=
+           (interlaced ? kMaxWholePixels : kMaxStreamedPixels);
+}
+
 } // namespace
 
 void DecodePng(int fd, RowSink& sink) {
+    if (!WithinCaps(fd)) {
+        throw DecodeError{protocol::Failure::TooLarge};
+    }
     Decoder d;
     const int own = ::dup(fd); // closing the stream leaves the caller's descriptor open
     d.file = own < 0 ? nullptr : ::fdopen(own, "rb");

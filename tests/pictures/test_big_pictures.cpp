@@ -1,0 +1,206 @@
+// Big and heavy raster pictures through the picture helper: decoded a row or a band at a time
+// within a small address space, metadata skipped, and pictures past the pixel caps refused from
+// their header alone.
+#include "BigPictures.h"
+#include "HelperReply.h"
+#include "HelperRequest.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+#include <sys/resource.h>
+
+namespace {
+
+using picture::protocol::Failure;
+
+// Far below what a picture of 100 megapixels takes whole in 32-bit pixels (400 MB), and above
+// what the helpers need beside their libraries.
+constexpr rlim_t kAddressSpace = 512ULL << 20;
+
+struct Reply {
+    quint32 status = 0xFFFFFFFF;
+    QSize own;
+    QImage board; // the first rendering
+};
+
+// Runs the helper as the game does for the board and the thumbnail, within kAddressSpace.
+Reply Load(const QString& path, const QByteArray& format) {
+    QProcess helper;
+    helper.setStandardInputFile(path);
+    helper.setChildProcessModifier([] {
+        const rlimit as{kAddressSpace, kAddressSpace};
+        setrlimit(RLIMIT_AS, &as);
+    });
+    helper.start(QStringLiteral(TESSAROLL_HELPER),
+                 {QString::number(static_cast<int>(picture::protocol::PictureKind::QtFormat)),
+                  QString::fromLatin1(format), QStringLiteral("fill"), QStringLiteral("400"),
+                  QStringLiteral("300"), QStringLiteral("160"), QStringLiteral("100")});
+    if (!helper.waitForFinished(60000)) {
+        helper.kill();
+        helper.waitForFinished();
+    }
+    const QByteArray bytes = helper.readAllStandardOutput();
+    Reply reply;
+    const auto field = [&](int i) { return qFromLittleEndian<quint32>(bytes.constData() + i * 4); };
+    if (bytes.size() < picture::protocol::kHeaderFields * 4 ||
+        field(0) != picture::protocol::kMagic) {
+        return reply;
+    }
+    reply.status = field(2);
+    reply.own = QSize(int(field(4)), int(field(5)));
+    const qsizetype pixels = (picture::protocol::kHeaderFields + 4) * 4;
+    if (reply.status == picture::protocol::kLoaded && bytes.size() >= pixels + 400 * 300 * 4)
+        reply.board = QImage(reinterpret_cast<const uchar*>(bytes.constData() + pixels), 400, 300,
+                             QImage::Format_ARGB32_Premultiplied)
+                          .copy();
+    return reply;
+}
+
+// The board's pixel (x, y) shows the mean of the gradient over the area it covers, which is the
+// gradient at the area's centre.
+QString BoardMismatch(const QImage& board, QSize own, bool grey, int tolerance) {
+    for (const QPoint p : {QPoint(0, 0), QPoint(399, 0), QPoint(200, 150), QPoint(37, 281)}) {
+        const double sx = (p.x() + 0.5) * own.width() / 400 - 0.5;
+        const double sy = (p.y() + 0.5) * own.height() / 300 - 0.5;
+        const int red = int(std::lround(sx * 255 / (own.width() - 1)));
+        const int green = int(std::lround(sy * 255 / (own.height() - 1)));
+        const QRgb px = board.pixel(p);
+        const bool ok = grey ? std::abs(qGreen(px) - green) <= tolerance && qRed(px) == qGreen(px)
+                             : std::abs(qRed(px) - red) <= tolerance &&
+                                   std::abs(qGreen(px) - green) <= tolerance;
+        if (!ok || qAlpha(px) != 255)
+            return QStringLiteral("at %1,%2: %3 where red %4 green %5 were due")
+                .arg(p.x())
+                .arg(p.y())
+                .arg(px, 8, 16)
+                .arg(red)
+                .arg(green);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestBigPictures : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    std::string Temp(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+  private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void loadsWithinBoundedMemory_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("own");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<std::function<bool(const std::string&, QSize)>>("write");
+
+        using namespace big_pictures;
+        QTest::newRow("PNG of 100 megapixels")
+            << "wide.png" << QSize(10000, 10000) << false << QByteArray("png")
+            << std::function([](const std::string& p, QSize s) {
+                   return WritePng(p, s.width(), s.height());
+               });
+        QTest::newRow("interlaced PNG")
+            << "interlaced.png" << QSize(1200, 900) << false << QByteArray("png")
+            << std::function([](const std::string& p, QSize s) {
+                   return WritePng(p, s.width(), s.height(), {.interlaced = true});
+               });
+        // About 1 MB that inflates to a gigabyte of text, in chunks just small enough for
+        // libpng to inflate each whole by default.
+        QTest::newRow("text chunks of gigabytes")
+            << "text.png" << QSize(400, 300) << false << QByteArray("png")
+            << std::function([](const std::string& p, QSize s) {
+                   return WritePng(p, s.width(), s.height(),
+                                   {.textChunks = 150, .textBytes = 7LL << 20});
+               });
+        QTest::newRow("thousands of text chunks")
+            << "texts.png" << QSize(400, 300) << false << QByteArray("png")
+            << std::function([](const std::string& p, QSize s) {
+                   return WritePng(p, s.width(), s.height(),
+                                   {.textChunks = 20000, .textBytes = 64 << 10});
+               });
+        QTest::newRow("TIFF of 100 megapixels in strips")
+            << "strips.tif" << QSize(10000, 10000) << true << QByteArray("tif")
+            << std::function([](const std::string& p, QSize s) {
+                   return WriteTiff(p, s.width(), s.height(), {.grey = true});
+               });
+        QTest::newRow("TIFF of 100 megapixels in one strip")
+            << "strip.tiff" << QSize(10000, 10000) << true << QByteArray("tiff")
+            << std::function([](const std::string& p, QSize s) {
+                   return WriteTiff(p, s.width(), s.height(),
+                                    {.rowsPerStrip = s.height(), .grey = true});
+               });
+        QTest::newRow("tiled TIFF")
+            << "tiles.tif" << QSize(1500, 1000) << false << QByteArray("tif")
+            << std::function([](const std::string& p, QSize s) {
+                   return WriteTiff(p, s.width(), s.height(), {.tiled = true});
+               });
+        QTest::newRow("lossy WebP")
+            << "lossy.webp" << QSize(2000, 1500) << false << QByteArray("webp")
+            << std::function([](const std::string& p, QSize s) {
+                   return WriteWebp(p, s.width(), s.height());
+               });
+        QTest::newRow("lossless WebP")
+            << "lossless.webp" << QSize(800, 600) << false << QByteArray("webp")
+            << std::function([](const std::string& p, QSize s) {
+                   return WriteWebp(p, s.width(), s.height(), true);
+               });
+    }
+
+    void loadsWithinBoundedMemory() {
+        QFETCH(QString, name);
+        QFETCH(QSize, own);
+        QFETCH(bool, grey);
+        QFETCH(QByteArray, format);
+        QFETCH(std::function<bool(const std::string&, QSize)>, write);
+        const std::string path = Temp(name.toLatin1().constData());
+        QVERIFY(write(path, own));
+        const Reply reply = Load(QString::fromStdString(path), format);
+        QFile::remove(QString::fromStdString(path));
+        QCOMPARE(reply.status, picture::protocol::kLoaded);
+        QCOMPARE(reply.own, own);
+        // Lossy WebP stores colour at half resolution, a few levels off at the edges.
+        const int tolerance = name == QLatin1String("lossy.webp") ? 8 : 3;
+        const QString mismatch = BoardMismatch(reply.board, own, grey, tolerance);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A header past a cap is refused as too large before any pixel data is looked for: these
+    // files have none, so without the cap they would fail as not valid.
+    void pixelCapsFromTheHeader_data() {
+        QTest::addColumn<QSize>("own");
+        QTest::addColumn<bool>("interlaced");
+        QTest::addColumn<quint32>("status");
+        const auto tooLarge = static_cast<quint32>(Failure::TooLarge);
+        const auto notValid = static_cast<quint32>(Failure::NotValid);
+        QTest::newRow("at the cap") << QSize(10000, 10000) << false << notValid;
+        QTest::newRow("past the cap") << QSize(10001, 10000) << false << tooLarge;
+        QTest::newRow("very wide") << QSize(1000000, 101) << false << tooLarge;
+        QTest::newRow("interlaced, at the cap for whole pictures")
+            << QSize(8192, 4096) << true << notValid;
+        QTest::newRow("interlaced, past it") << QSize(8193, 4096) << true << tooLarge;
+    }
+
+    void pixelCapsFromTheHeader() {
+        QFETCH(QSize, own);
+        QFETCH(bool, interlaced);
+        QFETCH(quint32, status);
+        const std::string path = Temp("header.png");
+        QVERIFY(big_pictures::WritePng(path, own.width(), own.height(),
+                                       {.interlaced = interlaced, .headerOnly = true}));
+        QCOMPARE(Load(QString::fromStdString(path), "png").status, status);
+    }
+};
+
+QTEST_MAIN(TestBigPictures)
+#include "test_big_pictures.moc"
