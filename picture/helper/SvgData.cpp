@@ -58,26 +58,45 @@ void Prepare(QXmlStreamReader& reader) {
     reader.setNamespaceProcessing(false);
 }
 
-bool HasExternalReference(const QByteArray& svg) {
+struct Survey {
+    bool tooManyElements = false;
+    bool externalReference = false;
+};
+
+// One pass over the document, which ends as soon as the answer is known.
+Survey Surveyed(const QByteArray& svg) {
+    Survey survey;
     QXmlStreamReader reader(svg);
     Prepare(reader);
+    qsizetype elements = 0;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement) {
             continue;
         }
+        if (++elements > kMaxSvgElements) {
+            survey.tooManyElements = true;
+            return survey;
+        }
+        if (survey.externalReference) {
+            continue;
+        }
         for (const QXmlStreamAttribute& attribute : reader.attributes()) {
             if (IsExternalReference(attribute)) {
-                return true;
+                survey.externalReference = true;
             }
         }
     }
-    return false;
+    return survey;
 }
 
 } // namespace
 
 QByteArray WithoutExternalReferences(const QByteArray& svg) {
-    if (!HasExternalReference(svg)) {
+    const Survey survey = Surveyed(svg);
+    if (survey.tooManyElements) {
+        return {};
+    }
+    if (!survey.externalReference) {
         return svg;
     }
     QByteArray out;

@@ -12,11 +12,16 @@ constexpr qsizetype kMaxSvgBytes = 32 * 1024 * 1024;
 // std::bad_alloc past the ceiling and returns an empty array for broken compressed data.
 QByteArray PlainSvg(const QByteArray& data);
 
+// A document of more elements than this is a bomb, not a drawing: QtSvg needs about half a second
+// to read and draw a hundred thousand.
+constexpr qsizetype kMaxSvgElements = 200000;
+
 // svg without the references it makes to anything outside itself: every href that does not
 // point inside the document ("#id") or carry its data ("data:") is dropped, so that drawing it
 // opens no other file, device or address. A document without such references is returned as it
 // is; one that has them is written out again without them (and without its DTD, whose entities
-// and default attributes are written out in full).
+// and default attributes are written out in full). A document of more than kMaxSvgElements
+// elements becomes an empty array, which QtSvg refuses like any broken document.
 QByteArray WithoutExternalReferences(const QByteArray& svg);
 
 } // namespace picture::helper

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -95,6 +96,10 @@ QByteArray Refusal(picture::protocol::Failure failure, quint32 code = 0) {
 QByteArray Failure(quint32 code) {
     return Refusal(picture::protocol::Failure::Jpeg, code);
 }
+
+// Generated metafiles, defined below.
+const int kWaveRows[] = {60, 150, 240};
+QByteArray WavePlot();
 
 bool Near(QRgb actual, QColor expected, int tolerance) {
     return qAbs(qRed(actual) - expected.red()) <= tolerance &&
@@ -440,6 +445,30 @@ class TestPictureLoader : public QObject {
         // Stroking these costs half a minute of CPU: the helper's limit ends it.
         QTest::newRow("long polylines") << "lines.emf"
                                         << "Metafile is not valid";
+        QTest::newRow("million records") << "records.emf"
+                                         << "Metafile is not valid";
+        QTest::newRow("million elements") << "elements.svg"
+                                          << "Bitmap image is not valid";
+    }
+
+    // Tens of thousands of points in one polyline are drawn, whole, where the lines are.
+    void densePolylinesLoad() {
+        const QString path = Temp(QStringLiteral("plot.emf"));
+        Write(path, WavePlot());
+        picture::client::LoadedPicture picture;
+        try {
+            picture = picture::client::LoadPicture(path, kBoardAndThumbnail);
+        } catch (const tk::Exception& e) {
+            QFAIL(qPrintable(e.Message()));
+        }
+        const QImage& board = picture.renderings[0];
+        for (const int row : kWaveRows) {
+            for (const int x : {2, 100, 199, 333, 397}) {
+                QVERIFY2(Near(board.pixel(x, row), QColor(255, 0, 0), 12),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(row)));
+                QCOMPARE(qAlpha(board.pixel(x, row + 45)), 0);
+            }
+        }
     }
 
     void hostileFiles() {
@@ -575,36 +604,86 @@ QByteArray Chunk(const QByteArray& type, const QByteArray& data) {
     return b;
 }
 
-// An EMF of 400 x 300 with long zigzag polylines drawn with a wide pen.
-QByteArray LongPolylines() {
+// An EMF of 400 x 300 around the given records, which are written by body.
+template <typename Body> QByteArray Metafile(int records, Body body) {
     QByteArray b;
     QDataStream out(&b, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    const int points = 8000, lines = 3;
     out << quint32(1) << quint32(108) << qint32(0) << qint32(0) << qint32(399) << qint32(299)
         << qint32(0) << qint32(0) << qint32(10583) << qint32(7937) << quint32(0x464D4520)
-        << quint32(0x10000) << quint32(0) << quint32(lines + 4) << quint16(2) << quint16(0)
+        << quint32(0x10000) << quint32(0) << quint32(records + 2) << quint16(2) << quint16(0)
         << quint32(0) << quint32(0) << quint32(0) << qint32(1024) << qint32(768) << qint32(271)
         << qint32(203) << quint32(0) << quint32(0) << quint32(0) << qint32(271000)
         << qint32(203000);
-    // A pen 40 wide, selected.
-    out << quint32(38) << quint32(28) << quint32(1) << quint32(0) << qint32(40) << qint32(0)
-        << quint32(0x00FF0000);
-    out << quint32(37) << quint32(12) << quint32(1);
-    for (int l = 0; l < lines; ++l) {
-        out << quint32(87) << quint32(28 + points * 4) << qint32(0) << qint32(0) << qint32(399)
-            << qint32(299) << quint32(points);
-        for (int i = 0; i < points; ++i)
-            out << qint16((i * 37 + l) % 400) << qint16((i % 2) * 299);
-    }
+    body(out);
     out << quint32(14) << quint32(20) << quint32(0) << quint32(16) << quint32(20);
     const int size = int(b.size());
     b[48] = char(size & 0xFF);
     b[49] = char((size >> 8) & 0xFF);
     b[50] = char((size >> 16) & 0xFF);
+    b[51] = char((size >> 24) & 0xFF);
     return b;
 }
 
+// Creates and selects a solid pen.
+void SelectPen(QDataStream& out, int width, quint32 colorRef) {
+    out << quint32(38) << quint32(28) << quint32(1) << quint32(0) << qint32(width) << qint32(0)
+        << colorRef;
+    out << quint32(37) << quint32(12) << quint32(1);
+}
+
+// An EMR_POLYLINE16 record.
+void Polyline16(QDataStream& out, const std::vector<QPoint>& points) {
+    out << quint32(87) << quint32(28 + points.size() * 4) << qint32(0) << qint32(0) << qint32(399)
+        << qint32(299) << quint32(points.size());
+    for (const QPoint& p : points)
+        out << qint16(p.x()) << qint16(p.y());
+}
+
+// An EMF of 400 x 300 with long zigzag polylines drawn with a wide pen.
+QByteArray LongPolylines() {
+    const int points = 8000, lines = 3;
+    return Metafile(lines + 2, [&](QDataStream& out) {
+        SelectPen(out, 40, 0x00FF0000);
+        for (int l = 0; l < lines; ++l) {
+            std::vector<QPoint> zigzag;
+            for (int i = 0; i < points; ++i)
+                zigzag.emplace_back((i * 37 + l) % 400, (i % 2) * 299);
+            Polyline16(out, zigzag);
+        }
+    });
+}
+
+// Like a plot of measurements: three red polylines of 40,000 points each, every one a dense wave
+// 80 high across the whole width, centred on the rows kWaveRows.
+QByteArray WavePlot() {
+    const int points = 40000;
+    return Metafile(std::size(kWaveRows) + 2, [&](QDataStream& out) {
+        SelectPen(out, 2, 0x000000FF);
+        for (const int row : kWaveRows) {
+            std::vector<QPoint> wave;
+            for (int i = 0; i < points; ++i)
+                wave.emplace_back(i * 400 / points, row + qRound(40 * std::sin(i * 2.0)));
+            Polyline16(out, wave);
+        }
+    });
+}
+
+// A million records that draw nothing, or as many elements.
+QByteArray MillionRecords() {
+    const int records = 1000000;
+    return Metafile(records, [&](QDataStream& out) {
+        for (int i = 0; i < records; ++i)
+            out << quint32(27) << quint32(16) << qint32(i % 400) << qint32(i % 300); // move to
+    });
+}
+
+QByteArray MillionElements() {
+    QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\">");
+    for (int i = 0; i < 1000000; ++i)
+        svg += "<rect width=\"2\" height=\"2\"/>";
+    return svg + "</svg>";
+}
 } // namespace
 
 void TestPictureLoader::MakeHostile(const QString& path) {
@@ -664,6 +743,10 @@ void TestPictureLoader::MakeHostile(const QString& path) {
         QVERIFY(f.resize(giant));
     } else if (name == "lines.emf") {
         Write(path, LongPolylines());
+    } else if (name == "records.emf") {
+        Write(path, MillionRecords());
+    } else if (name == "elements.svg") {
+        Write(path, MillionElements());
     }
 }
 
