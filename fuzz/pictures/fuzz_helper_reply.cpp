@@ -10,11 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = data[1] % (size - 1);
     const char* bytes = reinterpret_cast<const char*>(data + 2);
     const std::size_t length = size - 2;
-    picture::client::ReplyReader reader(fit ? std::vector<QSize>{QSize(200, 200)}
-                                            : std::vector<QSize>{QSize(40, 30), QSize(16, 10)},
-                                        fit);
-    reader.Feed(bytes, qsizetype(std::min(split, length)));
-    if (reader.Feed(bytes + std::min(split, length), qsizetype(length - std::min(split, length))) ==
+    picture::client::ReplyReader reader(
+        fit ? std::vector<picture::protocol::Size>{{200, 200}}
+            : std::vector<picture::protocol::Size>{{40, 30}, {16, 10}},
+        fit);
+    reader.Feed(bytes, std::min(split, length));
+    if (reader.Feed(bytes + std::min(split, length), length - std::min(split, length)) ==
         picture::client::ReplyReader::State::Loaded)
         reader.TakePicture();
     return 0;

@@ -1,6 +1,8 @@
 // The kinds of picture files, told by extension alone.
 #include "Extensions.h"
 
+#include "KnownKinds.h"
+
 #include <QImageReader>
 
 namespace picture::client {
@@ -31,20 +33,8 @@ const QStringList& ExtraSuffixes() {
 std::optional<protocol::PictureKind> KindOf(const QString& suffix) {
     using protocol::PictureKind;
     const QString s = suffix.toLower();
-    if (s == QLatin1String("jpg") || s == QLatin1String("jpeg")) {
-        return PictureKind::Jpeg;
-    }
-    if (s == QLatin1String("bmp")) {
-        return PictureKind::Bitmap;
-    }
-    if (s == QLatin1String("ico")) {
-        return PictureKind::Icon;
-    }
-    if (s == QLatin1String("emf")) {
-        return PictureKind::Emf;
-    }
-    if (s == QLatin1String("wmf")) {
-        return PictureKind::Wmf;
+    if (const auto known = KnownKindOf(s.toStdString())) {
+        return known;
     }
     if (!ExtraSuffixes().contains(s)) {
         return std::nullopt;

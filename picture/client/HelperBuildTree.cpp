@@ -3,8 +3,8 @@
 
 namespace picture::client {
 
-QString BuildTreeHelperPath() {
-    return QStringLiteral(TESSAROLL_HELPER_BUILD_PATH);
+std::string BuildTreeHelperPath() {
+    return TESSAROLL_HELPER_BUILD_PATH;
 }
 
 } // namespace picture::client

@@ -3,8 +3,8 @@
 
 namespace picture::client {
 
-QString BuildTreeHelperPath() {
-    return QString();
+std::string BuildTreeHelperPath() {
+    return {};
 }
 
 } // namespace picture::client

@@ -1,31 +1,32 @@
 // Where the picture helper program is.
 #include "HelperPath.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace picture::client {
 
-QString PictureHelperPath() {
-    const QString fromEnvironment = qEnvironmentVariable("TESSAROLL_PICTURE_HELPER");
-    if (!fromEnvironment.isEmpty()) {
+std::string PictureHelperPath() {
+    if (const char* fromEnvironment = std::getenv("TESSAROLL_PICTURE_HELPER");
+        fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return fromEnvironment;
     }
+    namespace fs = std::filesystem;
+    std::error_code error;
     // The running program's folder, found without needing an application object.
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    QStringList candidates;
-    if (!program.isEmpty()) {
-        candidates << QFileInfo(program).absolutePath() + QLatin1Char('/') +
-                          QStringLiteral(TESSAROLL_HELPER_FROM_BINDIR);
-    }
-    candidates << BuildTreeHelperPath();
-    for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (!candidate.isEmpty() && info.isFile() && info.isExecutable()) {
-            return QDir::cleanPath(info.absoluteFilePath());
+    const fs::path program = fs::canonical("/proc/self/exe", error);
+    for (const std::string& candidate :
+         {error ? std::string() : (program.parent_path() / TESSAROLL_HELPER_FROM_BINDIR).string(),
+          BuildTreeHelperPath()}) {
+        if (!candidate.empty() && fs::is_regular_file(candidate, error) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return fs::absolute(candidate, error).lexically_normal().string();
         }
     }
-    return QString();
+    return {};
 }
 
 } // namespace picture::client

@@ -1,7 +1,7 @@
 // Where the picture helper program is.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace picture::client {
 
@@ -9,12 +9,12 @@ namespace picture::client {
 // install layout gives it relative to the running program's folder (any install prefix, and the
 // build tree, which has the same layout for the game); else BuildTreeHelperPath(). Empty if none
 // exists.
-QString PictureHelperPath();
+std::string PictureHelperPath();
 
 // The helper of the build tree, for programs that are never installed (tests, tools,
 // benchmarks); nothing for the game, whose binary carries no path of the machine that built it.
 // Defined by the one of the libraries picture_helper_installed and picture_helper_build_tree
 // that the program links.
-QString BuildTreeHelperPath();
+std::string BuildTreeHelperPath();
 
 } // namespace picture::client

@@ -10,13 +10,12 @@ namespace {
 using protocol::Failure;
 using protocol::PictureKind;
 
-QString Text(const UnknownExtension& f) {
-    return QStringLiteral("Unknown picture file extension (.%1)").arg(f.suffix);
+std::string Text(const UnknownExtension& f) {
+    return "Unknown picture file extension (." + f.suffix + ")";
 }
 
-QString Text(const CannotOpen& f) {
-    return QStringLiteral("Cannot open file \"%1\". %2")
-        .arg(f.path, QString::fromLocal8Bit(std::strerror(f.error)));
+std::string Text(const CannotOpen& f) {
+    return "Cannot open file \"" + f.path + "\". " + std::strerror(f.error);
 }
 
 // A JPEG always fails with one of libjpeg's messages: the helper's own when libjpeg stopped, else
@@ -34,26 +33,26 @@ int JpegCode(const NotLoaded& f) {
     return protocol::kJpegOutOfMemory;
 }
 
-QString Text(const NotLoaded& f) {
+std::string Text(const NotLoaded& f) {
     switch (f.kind) {
     case PictureKind::Jpeg:
-        return QStringLiteral("JPEG error #%1").arg(JpegCode(f));
+        return "JPEG error #" + std::to_string(JpegCode(f));
     case PictureKind::Icon:
-        return QStringLiteral("Icon image is not valid");
+        return "Icon image is not valid";
     case PictureKind::Emf:
     case PictureKind::Wmf:
-        return QStringLiteral("Metafile is not valid");
+        return "Metafile is not valid";
     case PictureKind::Bitmap:
     case PictureKind::Svg:
     case PictureKind::QtFormat:
         break;
     }
-    return QStringLiteral("Bitmap image is not valid");
+    return "Bitmap image is not valid";
 }
 
 } // namespace
 
-QString FailureText(const LoadFailure& failure) {
+std::string FailureText(const LoadFailure& failure) {
     return std::visit([](const auto& f) { return Text(f); }, failure);
 }
 

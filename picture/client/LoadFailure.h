@@ -4,7 +4,7 @@
 #include "HelperReply.h"
 #include "HelperRequest.h"
 
-#include <QString>
+#include <string>
 
 #include <variant>
 
@@ -12,12 +12,12 @@ namespace picture::client {
 
 // No decoder takes the extension; suffix as the player typed it.
 struct UnknownExtension {
-    QString suffix;
+    std::string suffix;
 };
 
 // The file could not be opened; error is errno.
 struct CannotOpen {
-    QString path;
+    std::string path;
     int error = 0;
 };
 
@@ -32,6 +32,6 @@ struct NotLoaded {
 using LoadFailure = std::variant<UnknownExtension, CannotOpen, NotLoaded>;
 
 // The error box's text for it.
-QString FailureText(const LoadFailure& failure);
+std::string FailureText(const LoadFailure& failure);
 
 } // namespace picture::client

@@ -3,6 +3,7 @@
 
 #include "Exception.h"
 #include "Extensions.h"
+#include "HelperLaunch.h"
 #include "HelperPath.h"
 #include "HelperRequest.h"
 #include "LoadFailure.h"
@@ -19,23 +20,6 @@ namespace picture::client {
 
 namespace {
 
-// Chosen so that every real picture of the shared corpus loads (the largest, 100 megapixels,
-// needs about 700 MB of address space and two seconds), while no hostile file gets further.
-constexpr rlim_t kAddressSpace = 1ULL << 30;
-constexpr rlim_t kCpuSeconds = 4;
-
-// Runs in the child between fork and exec: only async-signal-safe calls. The picture file
-// becomes the helper's standard input, so the file the game opened is the one decoded.
-void SetUpChild(int picture) {
-    ::dup2(picture, STDIN_FILENO);
-    const rlimit as{kAddressSpace, kAddressSpace};
-    setrlimit(RLIMIT_AS, &as);
-    const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
-    const rlimit core{0, 0};
-    setrlimit(RLIMIT_CORE, &core);
-}
-
 // Opens the picture once, for the helper to read; a file that cannot be opened is named with
 // the reason.
 tk::ReadOnlyFile OpenPicture(const QString& path) {
@@ -43,9 +27,26 @@ tk::ReadOnlyFile OpenPicture(const QString& path) {
     // A folder opens fine on Linux and only fails at the first read; say so now.
     const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
     if (error != 0) {
-        throw tk::Exception(FailureText(CannotOpen{path, error}));
+        throw tk::Exception(QString::fromLocal8Bit(
+            FailureText(CannotOpen{QFile::encodeName(path).toStdString(), error})));
     }
     return file;
+}
+
+// The renderings as the game draws them.
+LoadedPicture Loaded(ReplyPicture reply) {
+    LoadedPicture picture;
+    picture.size = QSize(reply.own.width, reply.own.height);
+    picture.drawnAtOwnSize = reply.drawnAtOwnSize;
+    for (ReplyRendering& rendering : reply.renderings) {
+        // The pixels move into the image, which frees them with itself.
+        std::uint8_t* pixels = rendering.bgra.release();
+        picture.renderings.emplace_back(
+            pixels, rendering.size.width, rendering.size.height, rendering.size.width * 4,
+            QImage::Format_ARGB32_Premultiplied,
+            [](void* owned) { delete[] static_cast<std::uint8_t*>(owned); }, pixels);
+    }
+    return picture;
 }
 
 } // namespace
@@ -74,7 +75,8 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     const QString suffix = QFileInfo(path).suffix();
     const std::optional<protocol::PictureKind> kind = KindOf(suffix);
     if (!kind) {
-        throw tk::Exception(FailureText(UnknownExtension{suffix}));
+        throw tk::Exception(QString::fromLocal8Bit(
+            FailureText(UnknownExtension{suffix.toLocal8Bit().toStdString()})));
     }
     kind_ = *kind;
     const tk::ReadOnlyFile file = OpenPicture(path);
@@ -84,10 +86,14 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     for (const QSize& size : targets) {
         arguments << QString::number(size.width()) << QString::number(size.height());
     }
-    reader_ = std::make_unique<ReplyReader>(targets, fit);
+    std::vector<protocol::Size> sizes;
+    for (const QSize& size : targets) {
+        sizes.push_back({size.width(), size.height()});
+    }
+    reader_ = std::make_unique<ReplyReader>(std::move(sizes), fit);
     running_ = true;
 
-    const QString helper = PictureHelperPath();
+    const QString helper = QString::fromStdString(PictureHelperPath());
     if (helper.isEmpty()) {
         qWarning("the picture helper was not found; no picture can be shown");
         // Reported from the event loop like every other outcome.
@@ -105,7 +111,7 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
                        QString::number(QCoreApplication::applicationPid()));
     process_.setProcessEnvironment(environment);
     const int picture = file.Descriptor();
-    process_.setChildProcessModifier([picture] { SetUpChild(picture); });
+    process_.setChildProcessModifier([picture] { SetUpHelperChild(picture); });
     deadline_.start(kWallClockMs);
     // The child has its own copy of the descriptor once started; ours closes on return.
     process_.start(QIODevice::ReadOnly);
@@ -133,7 +139,7 @@ void PictureJob::Read() {
         if (n <= 0) {
             break;
         }
-        if (reader_->Feed(buffer, n) == ReplyReader::State::Invalid) {
+        if (reader_->Feed(buffer, static_cast<std::size_t>(n)) == ReplyReader::State::Invalid) {
             Fail(protocol::Failure::TooLarge);
             return;
         }
@@ -157,7 +163,7 @@ void PictureJob::Exited(int code, QProcess::ExitStatus status) {
         Fail(reader_->Reason(), reader_->Code());
         return;
     }
-    picture_ = reader_->TakePicture();
+    picture_ = Loaded(reader_->TakePicture());
     Finish();
 }
 
@@ -165,7 +171,7 @@ void PictureJob::Fail(protocol::Failure failure, int jpegCode) {
     if (!running_) {
         return;
     }
-    error_ = FailureText(NotLoaded{kind_, failure, jpegCode});
+    error_ = QString::fromLocal8Bit(FailureText(NotLoaded{kind_, failure, jpegCode}));
     Cancel();
     running_ = true; // for Finish
     Finish();

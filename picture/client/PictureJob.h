@@ -1,6 +1,7 @@
 // One picture load: the helper program started under limits, its reply read as it arrives.
 #pragma once
 
+#include "HelperLaunch.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
 #include "PictureLoader.h"
@@ -18,9 +19,6 @@
 namespace picture::client {
 
 class ReplyReader;
-
-// How long a load may take, waiting included, where nobody can cancel it.
-constexpr int kWallClockMs = 8000;
 
 class PictureJob : public QObject {
     Q_OBJECT

@@ -1,38 +1,35 @@
 // Reads the picture helper's reply as it arrives, trusting none of it.
 #include "ReplyReader.h"
 
-#include "FitInside.h"
-#include "HelperReply.h"
-
-#include <QtEndian>
-
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <new>
 
 namespace picture::client {
 
 namespace {
 
-QSize Fitted(QSize own, QSize box) {
-    const protocol::Size s =
-        protocol::FitInside({own.width(), own.height()}, {box.width(), box.height()});
-    return {s.width, s.height};
-}
+static_assert(std::endian::native == std::endian::little,
+              "the reply's fields and pixels are little-endian as they lie in memory");
 
-constexpr qsizetype kFieldBytes = 4;
+constexpr std::size_t kFieldBytes = 4;
 
-std::uint32_t Field(const QByteArray& bytes, int index) {
-    return qFromLittleEndian<std::uint32_t>(bytes.constData() + index * kFieldBytes);
+std::uint32_t Field(const std::string& bytes, int index) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + static_cast<std::size_t>(index) * kFieldBytes, kFieldBytes);
+    return value;
 }
 
 } // namespace
 
-ReplyReader::ReplyReader(std::vector<QSize> sizes, bool fit)
-    : sizes_(std::move(sizes)), fit_(fit) {}
+ReplyReader::ReplyReader(std::vector<protocol::Size> sizes, bool fit, bool keepPixels)
+    : sizes_(std::move(sizes)), fit_(fit), keepPixels_(keepPixels) {}
 
 ReplyReader::State ReplyReader::Done(State state) {
     state_ = state;
     if (state == State::Invalid) {
-        picture_ = LoadedPicture();
+        picture_ = ReplyPicture();
     }
     return state_;
 }
@@ -65,56 +62,64 @@ bool ReplyReader::ParseHeader() {
         height < 1 || width > 1u << 20 || height > 1u << 20 || (fit_ && flags != 0)) {
         return false;
     }
-    const QSize own(static_cast<int>(width), static_cast<int>(height));
-    const std::vector<QSize> expected =
-        fit_ ? std::vector<QSize>{Fitted(own, sizes_.front())} : sizes_;
+    const Size own{static_cast<int>(width), static_cast<int>(height)};
+    const std::vector<Size> expected =
+        fit_ ? std::vector<Size>{FitInside(own, sizes_.front())} : sizes_;
     if (count != expected.size()) {
         return false;
     }
-    const qsizetype fixed = kHeaderFields * kFieldBytes;
-    if (header_.size() < fixed + static_cast<qsizetype>(count) * 2 * kFieldBytes) {
+    const std::size_t fixed = kHeaderFields * kFieldBytes;
+    if (header_.size() < fixed + std::size_t{count} * 2 * kFieldBytes) {
         return true; // the sizes have not all arrived
     }
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const QSize s(
-            static_cast<int>(Field(header_, kHeaderFields + static_cast<int>(i) * 2)),
-            static_cast<int>(Field(header_, kHeaderFields + static_cast<int>(i) * 2 + 1)));
+        const Size s{static_cast<int>(Field(header_, kHeaderFields + static_cast<int>(i) * 2)),
+                     static_cast<int>(Field(header_, kHeaderFields + static_cast<int>(i) * 2 + 1))};
         if (s != expected[i]) {
             return false;
         }
     }
-    picture_.size = own;
+    picture_.own = own;
     picture_.drawnAtOwnSize = (flags & kDrawnAtOwnSize) != 0;
-    for (const QSize& s : expected) {
-        picture_.renderings.emplace_back(s, QImage::Format_ARGB32_Premultiplied);
-        if (picture_.renderings.back().isNull()) {
-            return false;
+    for (const Size& s : expected) {
+        ReplyRendering rendering{s, nullptr};
+        if (keepPixels_) {
+            rendering.bgra.reset(new std::uint8_t[rendering.Bytes()]);
         }
+        picture_.renderings.push_back(std::move(rendering));
     }
     return true;
 }
 
-ReplyReader::State ReplyReader::Feed(const char* data, qsizetype size) {
+// The renderings asked for may not fit in memory any more: then no reply can be taken.
+bool ReplyReader::ParseHeaderSafely() {
+    try {
+        return ParseHeader();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+ReplyReader::State ReplyReader::Feed(const char* data, std::size_t size) {
     while (size > 0) {
         if (state_ != State::Pending) {
             return Done(State::Invalid);
         }
         if (picture_.renderings.empty()) {
             // Still in the header: the fixed fields, then (when loaded) two per rendering.
-            const qsizetype fixed = protocol::kHeaderFields * kFieldBytes;
-            qsizetype want = fixed - header_.size();
-            if (want <= 0) {
-                want = fixed + static_cast<qsizetype>(Field(header_, 7)) * 2 * kFieldBytes -
-                       header_.size();
-            }
-            const qsizetype take = std::min(want, size);
+            const std::size_t fixed = protocol::kHeaderFields * kFieldBytes;
+            const std::size_t want =
+                header_.size() < fixed
+                    ? fixed - header_.size()
+                    : fixed + std::size_t{Field(header_, 7)} * 2 * kFieldBytes - header_.size();
+            const std::size_t take = std::min(want, size);
             header_.append(data, take);
             data += take;
             size -= take;
             if (header_.size() < fixed) {
                 continue;
             }
-            if (!ParseHeader()) {
+            if (!ParseHeaderSafely()) {
                 return Done(State::Invalid);
             }
             if (Field(header_, 2) != protocol::kLoaded) {
@@ -122,10 +127,12 @@ ReplyReader::State ReplyReader::Feed(const char* data, qsizetype size) {
             }
             continue;
         }
-        QImage& image = picture_.renderings[image_];
-        const qsizetype total = image.sizeInBytes();
-        const qsizetype take = std::min(total - offset_, size);
-        std::memcpy(image.bits() + offset_, data, static_cast<std::size_t>(take));
+        ReplyRendering& image = picture_.renderings[image_];
+        const std::size_t total = image.Bytes();
+        const std::size_t take = std::min(total - offset_, size);
+        if (keepPixels_) {
+            std::memcpy(image.bgra.get() + offset_, data, take);
+        }
         offset_ += take;
         data += take;
         size -= take;

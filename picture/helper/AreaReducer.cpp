@@ -20,11 +20,6 @@ AreaReducer::AreaReducer(Size source, Size target, Layout layout)
       image_(target),
       accumulator_(static_cast<std::size_t>(source.width) * static_cast<std::size_t>(channels_), 0),
       plainSum_(accumulator_.size(), 0) {
-    if (layout == Layout::Rgb) {
-        for (std::size_t i = 3; i < image_.bgra.size(); i += 4) {
-            image_.bgra[i] = 255; // opaque black
-        }
-    }
     const long long sw = source.width, tw = target.width;
     firstColumn_.resize(static_cast<std::size_t>(tw));
     columnCount_.resize(static_cast<std::size_t>(tw));
@@ -153,6 +148,16 @@ void AreaReducer::FinishRow() {
 }
 
 Raster AreaReducer::Take() {
+    // Rows never reached, of a picture cut short: black for a photo, clear for the others.
+    const std::uint8_t alpha = layout_ == Layout::Rgb ? 255 : 0;
+    for (int y = targetRow_; y < target_.height; ++y) {
+        std::uint8_t* row = image_.Row(y);
+        std::fill(row, row + image_.RowBytes(), 0);
+        for (std::size_t i = 3; i < image_.RowBytes(); i += 4) {
+            row[i] = alpha;
+        }
+    }
+    targetRow_ = target_.height;
     return std::move(image_);
 }
 

@@ -5,22 +5,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace picture::helper {
 
 using protocol::Size;
 
+// Leaves new bytes as they come: each rendering is written whole once, and clearing it first would
+// cost a small picture's load as much again.
+template <class T> struct Uninitialised : std::allocator<T> {
+    template <class U> struct rebind { using other = Uninitialised<U>; };
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Premultiplied BGRA, rows top to bottom, no padding.
 struct Raster {
     Size size;
-    std::vector<std::uint8_t> bgra;
+    std::vector<std::uint8_t, Uninitialised<std::uint8_t>> bgra;
 
     Raster() = default;
-    // Transparent. Throws std::bad_alloc when it cannot be held.
+    // Its pixels are for the caller to write, every one. Throws std::bad_alloc when it cannot be
+    // held.
     explicit Raster(Size s)
         : size(s),
-          bgra(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4, 0) {}
+          bgra(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4) {}
     std::uint8_t* Row(int y) { return bgra.data() + static_cast<std::size_t>(y) * RowBytes(); }
     const std::uint8_t* Row(int y) const {
         return bgra.data() + static_cast<std::size_t>(y) * RowBytes();

@@ -70,6 +70,7 @@ Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
         result.drawnAtOwnSize = true;
         for (const Size& target : Targets(request, own)) {
             Raster canvas(target);
+            std::fill(canvas.bgra.begin(), canvas.bgra.end(), 0); // clear around the icon
             const int width = std::min(target.width, own.width);
             for (int y = 0; y < std::min(target.height, own.height); ++y) {
                 std::memcpy(canvas.Row(y), pixels.constScanLine(y),

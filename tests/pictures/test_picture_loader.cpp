@@ -402,7 +402,7 @@ class TestPictureLoader : public QObject {
         QCOMPARE(error, expected);
         if (QFile::exists(helper + ".limits")) // 1 GiB in KiB, then CPU seconds
             QCOMPARE(ReadAll(helper + ".limits").split('\n').mid(0, 2),
-                     QList<QByteArray>({"1048576", "4"}));
+                     QList<QByteArray>({"1048576", "2"}));
     }
 
     // The helper decodes the file the game opened, even when its name points elsewhere by then.

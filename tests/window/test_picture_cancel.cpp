@@ -175,7 +175,7 @@ class TestPictureCancel : public QObject {
     // A valid load slowed down past the wall clock of unattended loads, as on a busy machine:
     // the player has Cancel, so it finishes.
     void slowLoadFinishes() {
-        const QString real = picture::client::PictureHelperPath();
+        const QString real = QString::fromStdString(picture::client::PictureHelperPath());
         QVERIFY(!real.isEmpty());
         WindowFixture f;
         f.form->show();

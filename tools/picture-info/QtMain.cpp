@@ -1,0 +1,61 @@
+// picture-info-qt: picture-info for the extensions only Qt's list of readers decides; picture-info
+// becomes this program with the same command line (see main.cpp there).
+
+#include "Exception.h"
+#include "PictureLoader.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+// The default error box adds a full stop when the message's last character sorts after '.'.
+QString AsErrorBoxShowsIt(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+int Run(const QString& path, const QString& outPath) {
+    try {
+        const picture::client::LoadedPicture picture =
+            picture::client::LoadPicture(path, {QSize(400, 300), QSize(160, 100)});
+        if (!outPath.isEmpty()) {
+            QImage board(400, 300, QImage::Format_RGB32);
+            board.fill(QColor(192, 192, 192));
+            QPainter painter(&board);
+            painter.drawImage(0, 0, picture.renderings.front());
+            painter.end();
+            if (!board.save(outPath, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
+                return 2;
+            }
+        }
+        std::printf("ok\t%dx%d\n", picture.size.width(), picture.size.height());
+        return 0;
+    } catch (const tk::Exception& e) {
+        std::printf("error\t%s\n", AsErrorBoxShowsIt(e.Message()).toUtf8().constData());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // What the game's default error box says for the same failure.
+        std::printf("error\t%s\n", "Out of memory.");
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fputs("usage: picture-info-qt FILE [OUT.png]\n", stderr);
+        return 2;
+    }
+    // Every picture is decoded and drawn in the helper; here it is only waited for and copied.
+    QCoreApplication app(argc, argv);
+    return Run(QString::fromLocal8Bit(argv[1]),
+               argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+}
