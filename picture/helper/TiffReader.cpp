@@ -71,7 +71,7 @@ bool IsPlain(TIFF* tif) {
     const auto photometric = Field<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC);
     const auto samples = Field<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL);
     const std::uint16_t colours = photometric == PHOTOMETRIC_RGB ? 3 : 1;
-    return !TIFFIsTiled(tif) && Field<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE) == 8 &&
+    return TIFFIsTiled(tif) == 0 && Field<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE) == 8 &&
            Field<std::uint16_t>(tif, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_CONTIG &&
            (photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_MINISBLACK ||
             photometric == PHOTOMETRIC_MINISWHITE) &&
@@ -133,8 +133,8 @@ void DecodeBands(TIFF* tif, Size own, RowSink& sink) {
     const std::unique_ptr<TIFFRGBAImage, ImageEnd> end(&image);
     image.req_orientation = image.orientation; // rows as stored
     const auto band = static_cast<int>(std::clamp<std::uint32_t>(
-        TIFFIsTiled(tif) ? Field<std::uint32_t>(tif, TIFFTAG_TILELENGTH)
-                         : Field<std::uint32_t>(tif, TIFFTAG_ROWSPERSTRIP),
+        TIFFIsTiled(tif) != 0 ? Field<std::uint32_t>(tif, TIFFTAG_TILELENGTH)
+                              : Field<std::uint32_t>(tif, TIFFTAG_ROWSPERSTRIP),
         1, static_cast<std::uint32_t>(own.height)));
     if (static_cast<long long>(band) * own.width > kMaxBandPixels) {
         throw DecodeError{protocol::Failure::TooLarge};
