@@ -10,12 +10,13 @@
 
 namespace picture::helper {
 
-// The work of a progressive file grows with its scans times its pixels. Encoders write about ten
-// scans (libjpeg's progression for colour has 10, optimised progressions rarely more than 20), so
-// 25 full scans of the largest picture we accept is more than any photo needs, and at about 80 ms
-// per scan of 100 megapixels still ends within seconds. A refinement scan repeated a thousand
-// times is refused early.
-constexpr long long kScanPixelBudget = 25 * kMaxStreamedPixels;
+// The work of a progressive file grows with its scans times its pixels, at about 1.8 ns a pixel
+// and scan on a 2020s desktop core. 800 million pixel scans (the ten scans of libjpeg's colour
+// progression over 80 megapixels) take about 1.4 s, within the helper's CPU limit of 2 s with room
+// for a slower machine; a progressive file past it is refused when its scans pass the budget,
+// whatever the machine's load, and a refinement scan repeated a thousand times is refused early.
+// Baseline files make one pass whatever their size.
+constexpr long long kScanPixelBudget = 8 * kMaxStreamedPixels;
 
 // A fatal libjpeg error, with its message number.
 struct JpegError {
