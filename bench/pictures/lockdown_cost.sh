@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-probe="$build/picture/helper/tessaroll-picture-helper-probe"
+probe="$build/libexec/tessaroll-picture-helper-probe"
 runs="${RUNS:-41}"
 convert -size 8x8 xc:orange "$work/tiny.jpg"
 printf '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><text y="8">a</text></svg>' \
