@@ -5,24 +5,16 @@
 #include "Prepare.h"
 #include "Render.h"
 #include "Reply.h"
-#include "Request.h"
-#include "Sandbox.h"
-#ifdef TESSAROLL_HELPER_PROBES
-#include "Probe.h"
-#endif
+#include "Start.h"
 
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
     picture::helper::DieWithParent();
     picture::helper::Request request;
-    if (!picture::helper::ParseRequest(argc, argv, request)) {
-        std::fputs("usage: tessaroll-picture-helper-qt KIND FORMAT fill|fit WIDTH HEIGHT [WIDTH "
-                   "HEIGHT...] <FILE\n",
-                   stderr);
+    if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;
     }
     // Drawing text needs a GUI application object; the raster readers do not, and starting one
@@ -33,16 +25,9 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     // Everything the decoders load is loaded now, before the helper gives up its rights.
-    const std::vector<std::string> readable = picture::helper::PrepareDecoders(request);
-#ifdef TESSAROLL_HELPER_PROBES
-    if (!picture::helper::SkipLockDown()) {
-        picture::helper::LockDown(readable);
+    if (const auto probed =
+            picture::helper::LockDownForDecoding(picture::helper::PrepareDecoders(request))) {
+        return *probed;
     }
-    if (const int status = picture::helper::RunProbe(); status >= 0) {
-        return status;
-    }
-#else
-    picture::helper::LockDown(readable);
-#endif
     return picture::helper::WriteReply(picture::helper::Render(request)) ? 0 : 1;
 }

@@ -14,22 +14,13 @@
 
 #include "QtHelper.h"
 #include "Reply.h"
-#include "Request.h"
-#include "Sandbox.h"
+#include "Start.h"
 #include "Streamed.h"
-#ifdef TESSAROLL_HELPER_PROBES
-#include "Probe.h"
-#endif
-
-#include <cstdio>
 
 int main(int argc, char** argv) {
     picture::helper::DieWithParent();
     picture::helper::Request request;
-    if (!picture::helper::ParseRequest(argc, argv, request)) {
-        std::fputs("usage: tessaroll-picture-helper KIND FORMAT fill|fit WIDTH HEIGHT [WIDTH "
-                   "HEIGHT...] <FILE\n",
-                   stderr);
+    if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;
     }
     if (!picture::helper::IsStreamed(request)) {
@@ -37,15 +28,8 @@ int main(int argc, char** argv) {
         return 127;
     }
     // The streamed decoders are linked in: there is nothing to load and nothing to read.
-#ifdef TESSAROLL_HELPER_PROBES
-    if (!picture::helper::SkipLockDown()) {
-        picture::helper::LockDown({});
+    if (const auto probed = picture::helper::LockDownForDecoding({})) {
+        return *probed;
     }
-    if (const int status = picture::helper::RunProbe(); status >= 0) {
-        return status;
-    }
-#else
-    picture::helper::LockDown({});
-#endif
     return picture::helper::WriteReply(picture::helper::DecodeStreamed(request)) ? 0 : 1;
 }
