@@ -79,7 +79,7 @@ bool IsPlain(TIFF* tif) {
            Field<std::uint16_t>(tif, TIFFTAG_SAMPLEFORMAT) == SAMPLEFORMAT_UINT;
 }
 
-void DecodeRows(TIFF* tif, Size own, RowSink& sink) {
+void DecodeScanlines(TIFF* tif, Size own, RowSink& sink) {
     const auto photometric = Field<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC);
     const auto samples = Field<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL);
     const std::uint16_t colours = photometric == PHOTOMETRIC_RGB ? 3 : 1;
@@ -176,7 +176,7 @@ void DecodeTiff(int fd, RowSink& sink) {
     const Size own{static_cast<int>(width), static_cast<int>(height)};
     sink.Plan(own);
     if (IsPlain(tif.get())) {
-        DecodeRows(tif.get(), own, sink);
+        DecodeScanlines(tif.get(), own, sink);
     } else {
         DecodeBands(tif.get(), own, sink);
     }
