@@ -24,9 +24,6 @@ struct BufferFree {
 };
 
 void DecodeFirstFrame(const std::string& file, Size own, RowSink& sink) {
-    if (static_cast<long long>(own.width) * own.height > kMaxWholePixels) {
-        throw DecodeError{protocol::Failure::TooLarge};
-    }
     WebPAnimDecoderOptions options;
     if (WebPAnimDecoderOptionsInit(&options) == 0) {
         throw DecodeError{};
@@ -63,8 +60,13 @@ void DecodeWebp(int fd, RowSink& sink) {
         throw DecodeError{};
     }
     const Size own{config.input.width, config.input.height};
+    // libwebp holds an animation's canvas, and a lossless picture, whole as 32-bit pixels,
+    // however it is scaled; only a lossy still picture is decoded a few rows at a time.
+    constexpr int kLossless = 2; // WebPBitstreamFeatures::format
+    const bool whole = config.input.has_animation != 0 || config.input.format == kLossless;
     if (own.width < 1 || own.height < 1 ||
-        static_cast<long long>(own.width) * own.height > kMaxStreamedPixels) {
+        static_cast<long long>(own.width) * own.height >
+            (whole ? kMaxWholePixels : kMaxStreamedPixels)) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
     const Size largest = sink.Plan(own);

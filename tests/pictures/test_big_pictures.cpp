@@ -200,6 +200,40 @@ class TestBigPictures : public QObject {
                                        {.interlaced = interlaced, .headerOnly = true}));
         QCOMPARE(Load(QString::fromStdString(path), "png").status, status);
     }
+
+    // libwebp decodes a lossless picture whole: it gets the cap of whole pictures, not the one of
+    // pictures decoded a few rows at a time. Again a header only, so without the cap: not valid.
+    void losslessWebpCappedAsWhole_data() {
+        QTest::addColumn<QSize>("own");
+        QTest::addColumn<quint32>("status");
+        QTest::newRow("at the cap") << QSize(8192, 4096) << quint32(Failure::NotValid);
+        QTest::newRow("past it") << QSize(8193, 4096) << quint32(Failure::TooLarge);
+    }
+
+    void losslessWebpCappedAsWhole() {
+        QFETCH(QSize, own);
+        QFETCH(quint32, status);
+        // RIFF, then a VP8L chunk: its signature, then width - 1 and height - 1 in 14 bits each.
+        const quint32 bits = quint32(own.width() - 1) | quint32(own.height() - 1) << 14;
+        QByteArray vp8l("\x2f", 1);
+        for (int i = 0; i < 4; ++i)
+            vp8l += char((bits >> (8 * i)) & 0xFF);
+        vp8l += QByteArray(16, '\0');
+        QByteArray chunk = "VP8L";
+        for (int i = 0; i < 4; ++i)
+            chunk += char((vp8l.size() >> (8 * i)) & 0xFF);
+        chunk += vp8l;
+        QByteArray file = "RIFF";
+        for (int i = 0; i < 4; ++i)
+            file += char(((chunk.size() + 4) >> (8 * i)) & 0xFF);
+        file += "WEBP" + chunk;
+        const QString path = dir_.filePath(QStringLiteral("header.webp"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        QCOMPARE(Load(path, "webp").status, status);
+    }
 };
 
 QTEST_MAIN(TestBigPictures)
