@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace tk {
 
@@ -22,6 +23,10 @@ MessagePresenter& Presenter() {
 // but where no window has a frame yet (no window manager) it guesses one of 10 x 40 pixels and
 // leaves the box that far up and left of the centre. A window manager frames the box only after
 // it is shown: once the frame has settled, the box is centred again.
+//
+// Once the box is shown its frame is read from its QWindow, not from the QWidget: the widget keeps
+// the frame it saw at its last move or resize, and a window manager may announce the frame only
+// after that, leaving the widget to believe, for as long as the box is open, that it has none.
 class ScreenCentredBox : public QMessageBox {
   public:
     ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
@@ -36,7 +41,7 @@ class ScreenCentredBox : public QMessageBox {
             if (!isVisible() || !FrameKnown()) {
                 return;
             }
-            if (frameGeometry().topLeft() == Target()) {
+            if (Frame().topLeft() == Target()) {
                 if (++steady_ >= 10) {
                     settle_.stop();
                 }
@@ -61,9 +66,15 @@ class ScreenCentredBox : public QMessageBox {
     }
 
   private:
-    bool FrameKnown() const {
-        return frameGeometry() != geometry() && frameGeometry().contains(geometry());
+    // The QWindow catches up with the widget's geometry only once it is shown.
+    const QWindow* Shown() const {
+        const QWindow* window = windowHandle();
+        return window != nullptr && window->isVisible() ? window : nullptr;
     }
+
+    QRect Frame() const { return Shown() != nullptr ? Shown()->frameGeometry() : frameGeometry(); }
+
+    bool FrameKnown() const { return Shown() != nullptr && !Shown()->frameMargins().isNull(); }
 
     // Where the frame's top-left corner belongs; a frame not yet known is guessed from the
     // active window's.
@@ -75,18 +86,27 @@ class ScreenCentredBox : public QMessageBox {
         const QScreen* screen =
             active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
         if (screen == nullptr) {
-            return frameGeometry().topLeft();
+            return Frame().topLeft();
         }
-        QSize outer = FrameKnown() ? frameGeometry().size() : size();
-        if (!FrameKnown() && (active != nullptr)) {
-            outer += active->frameGeometry().size() - active->size();
+        QSize outer = Frame().size();
+        if (!FrameKnown() && active != nullptr && active->windowHandle() != nullptr) {
+            const QMargins guess = active->windowHandle()->frameMargins();
+            outer += QSize(guess.left() + guess.right(), guess.top() + guess.bottom());
         }
         const QRect area = screen->availableGeometry();
         return QPoint(area.x() + (area.width() - outer.width()) / 2,
                       area.y() + (area.height() - outer.height()) / 2);
     }
 
-    void Centre() { move(Target()); }
+    // Once shown, the frame is placed through the QWindow: QWidget::move would go by the widget's
+    // own idea of the frame.
+    void Centre() {
+        if (Shown() != nullptr) {
+            windowHandle()->setFramePosition(Target());
+        } else {
+            move(Target());
+        }
+    }
 
     QTimer settle_;
     int steady_ = 0;

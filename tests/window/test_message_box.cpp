@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 class TestMessageBox : public QObject {
     Q_OBJECT
@@ -35,7 +36,8 @@ class TestMessageBox : public QObject {
         window.setGeometry(346, 133, 511, 453);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // A loaded machine can take seconds to hand a new window the focus.
+        QVERIFY(QTest::qWaitForWindowActive(&window, 20000));
         const auto previous = tk::SetMessagePresenter({}); // the real box
         // Centred to the pixel: an odd size leaves half a pixel either way.
         const auto centred = [&screen](const QRect& r) {
@@ -55,9 +57,11 @@ class TestMessageBox : public QObject {
             if (!shown.isValid()) {
                 shown.start();
             }
-            // Until the X server has reported the mapped window, Qt knows it as 1 x 1.
-            if (box->frameGeometry().width() > 1) {
-                seen = box->frameGeometry();
+            // Until the X server has reported the mapped window, Qt knows it as 1 x 1. The
+            // widget's own frameGeometry() may keep a frame older than the one on the screen.
+            const QRect frame = box->windowHandle()->frameGeometry();
+            if (frame.width() > 1) {
+                seen = frame;
             }
             if ((centred(seen) && shown.elapsed() > 300) || shown.elapsed() > 10000) {
                 box->accept();
