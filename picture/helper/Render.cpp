@@ -60,8 +60,6 @@ constexpr int kStripRows = 64;
 // icon is drawn at its own size at the top left corner instead.
 Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
     const Size own = SizeOf(image.size());
-    ReducingSink sink(request);
-    sink.Plan(own);
     if (atOwnSize) {
         const QImage pixels = Checked(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         Result result;
@@ -80,6 +78,8 @@ Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
         }
         return result;
     }
+    ReducingSink sink(request);
+    sink.Plan(own);
     sink.Start(own, Layout::Bgra);
     const bool ready = image.format() == QImage::Format_ARGB32_Premultiplied;
     for (int top = 0; top < own.height; top += kStripRows) {

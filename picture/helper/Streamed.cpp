@@ -64,13 +64,13 @@ bool IsPictureFile(int fd) {
 }
 
 Result DecodeStreamed(const Request& request) {
+    if (!IsPictureFile(request.fd)) {
+        return Failed(protocol::Failure::CannotRead);
+    }
     return DecodeRows(request, DecoderFor(request));
 }
 
 Result DecodeRows(const Request& request, Decoder decoder) {
-    if (!IsPictureFile(request.fd)) {
-        return Failed(protocol::Failure::CannotRead);
-    }
     ReducingSink sink(request);
     try {
         decoder(request.fd, sink);

@@ -18,7 +18,8 @@ Result DecodeStreamed(const Request& request);
 // DecodeError or std::bad_alloc.
 using Decoder = void (*)(int fd, RowSink& sink);
 
-// Decodes request.fd with decoder into its renderings, reduced by area averaging. Never throws.
+// Decodes request.fd, which IsPictureFile has accepted, with decoder into its renderings, reduced
+// by area averaging. Never throws.
 Result DecodeRows(const Request& request, Decoder decoder);
 
 // Whether fd is what a picture file can be: a regular file no larger than kMaxPictureFileBytes.
