@@ -98,11 +98,13 @@ class ScreenCentredBox : public QMessageBox {
                       area.y() + (area.height() - outer.height()) / 2);
     }
 
-    // Once shown, the frame is placed through the QWindow: QWidget::move would go by the widget's
-    // own idea of the frame.
+    // Once shown, the box is placed inside the frame through the QWindow: QWidget::move would go by
+    // the widget's own idea of the frame. Placing the frame itself (QWindow::setFramePosition)
+    // leaves it where it is under some window managers, such as openbox.
     void Centre() {
         if (Shown() != nullptr) {
-            windowHandle()->setFramePosition(Target());
+            const QMargins frame = Shown()->frameMargins();
+            windowHandle()->setPosition(Target() + QPoint(frame.left(), frame.top()));
         } else {
             move(Target());
         }

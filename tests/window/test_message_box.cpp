@@ -31,9 +31,12 @@ class TestMessageBox : public QObject {
         QFETCH(QString, text);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(screen, QRect(0, 0, 1280, 1024));
-        // An active window where the playing window opens: the box must not lean on it.
+        // An active window where the playing window opens, of a fixed size as it is: the box must
+        // not lean on it. Its frame is then the box's own, and the box's first guess at its frame
+        // is right.
         QWidget window;
-        window.setGeometry(346, 133, 511, 453);
+        window.setFixedSize(511, 453);
+        window.move(346, 133);
         window.show();
         window.activateWindow();
         // A loaded machine can take seconds to hand a new window the focus.
