@@ -91,8 +91,10 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
     jpeg_read_header(cinfo, TRUE);
 
     // Checked before anything is allocated for the picture, so a tiny file that claims a huge
-    // picture fails at once.
-    if (static_cast<long long>(cinfo->image_width) * cinfo->image_height > kMaxStreamedPixels) {
+    // picture fails at once. A file in several scans (progressive) is held whole, as coefficients,
+    // until its last scan: it gets the cap of pictures decoded whole.
+    const long long pixels = static_cast<long long>(cinfo->image_width) * cinfo->image_height;
+    if (pixels > (jpeg_has_multiple_scans(cinfo) != 0 ? kMaxWholePixels : kMaxStreamedPixels)) {
         d.err.code = JERR_IMAGE_TOO_BIG;
         return false;
     }

@@ -11,11 +11,11 @@
 namespace picture::helper {
 
 // The work of a progressive file grows with its scans times its pixels, at about 1.8 ns a pixel
-// and scan on a 2020s desktop core. 800 million pixel scans (the ten scans of libjpeg's colour
-// progression over 80 megapixels) take about 1.4 s, within the helper's CPU limit of 2 s with room
-// for a slower machine; a progressive file past it is refused when its scans pass the budget,
-// whatever the machine's load, and a refinement scan repeated a thousand times is refused early.
-// Baseline files make one pass whatever their size.
+// and scan on a 2020s desktop core. 800 million pixel scans (24 scans over the 32 Mi pixels such a
+// file may have, where libjpeg's colour progression makes ten) take about 1.4 s, within the
+// helper's CPU limit of 2 s with room for a slower machine; a progressive file past it is refused
+// when its scans pass the budget, whatever the machine's load, and a refinement scan repeated a
+// thousand times is refused early. Baseline files make one pass whatever their size.
 constexpr long long kScanPixelBudget = 8 * kMaxStreamedPixels;
 
 // A fatal libjpeg error, with its message number.

@@ -8,7 +8,8 @@ namespace picture::helper {
 // decode within the helper's CPU limit.
 constexpr long long kMaxStreamedPixels = 100LL * 1000 * 1000;
 
-// Pictures that a decoder can only hand over whole (Qt's readers, interlaced PNG, animated WebP):
+// Pictures that a decoder can only hand over whole (Qt's readers, interlaced PNG, lossless or
+// animated WebP) or holds whole meanwhile (a progressive JPEG's coefficients):
 // 32 Mi pixels are 128 MiB of 32-bit pixels, held once beside the decoder's own copy.
 constexpr long long kMaxWholePixels = 32LL * 1024 * 1024;
 

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,8 +54,19 @@ void Write(const QString& path, const QByteArray& bytes) {
 }
 
 // The sample JPEG with the size its frame header declares replaced.
-QByteArray JpegClaiming(int width, int height) {
+// A sample JPEG whose header claims another size; progressive, re-encoded in several scans.
+QByteArray JpegClaiming(int width, int height, bool progressive = false) {
     QByteArray jpeg = ReadAll(kSamples + QStringLiteral("scene.jpg"));
+    if (progressive) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        if (!writer.write(QImage::fromData(jpeg))) {
+            return {};
+        }
+        jpeg = buffer.data();
+    }
     for (int i = 2; i + 9 < jpeg.size(); ++i) {
         const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
         if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
@@ -284,25 +296,37 @@ class TestPictureLoader : public QObject {
     }
 
     // A tiny file that claims a huge picture fails at once instead of decoding or allocating.
+    // A progressive one is held whole by libjpeg, and gets the cap of pictures decoded whole.
     void hugeDeclaredJpegFailsFast_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("over 100 megapixels") << 20000 << 20000;
-        QTest::newRow("beyond libjpeg's limit") << 65535 << 65535;
-        QTest::newRow("very wide") << 65000 << 2000;
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<QString>("expected");
+        const QString tooBig = QStringLiteral("JPEG error #%1").arg(JERR_IMAGE_TOO_BIG);
+        QTest::newRow("over 100 megapixels") << 20000 << 20000 << false << tooBig;
+        QTest::newRow("beyond libjpeg's limit") << 65535 << 65535 << false << tooBig;
+        QTest::newRow("very wide") << 65000 << 2000 << false << tooBig;
+        QTest::newRow("progressive, past the cap for whole pictures")
+            << 8193 << 4096 << true << tooBig;
+        // Its scans hold the sample's data only: libjpeg shows the rest grey.
+        QTest::newRow("progressive, at the cap") << 8192 << 4096 << true << "(loaded)";
     }
 
     void hugeDeclaredJpegFailsFast() {
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(bool, progressive);
+        QFETCH(QString, expected);
         const QString path = Temp(QStringLiteral("huge.jpg"));
-        const QByteArray bytes = JpegClaiming(width, height);
+        const QByteArray bytes = JpegClaiming(width, height, progressive);
         QVERIFY(!bytes.isEmpty());
         Write(path, bytes);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(ErrorOf(path), QStringLiteral("JPEG error #%1").arg(JERR_IMAGE_TOO_BIG));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(ErrorOf(path), expected);
+        if (expected != QLatin1String("(loaded)")) {
+            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        }
     }
 
     // libjpeg only warns about a file cut inside its data: the picture loads, the rest is grey.
@@ -546,8 +570,9 @@ void Put16(QByteArray& b, int v) {
     b += char(v & 0xFF);
 }
 
-// A grey progressive JPEG of 8000 x 8000 whose one DC refinement scan is repeated a thousand
-// times. The scans carry no data: libjpeg reads each as zeros, at the full cost of a scan.
+// A grey progressive JPEG of 5000 x 5000 (within the cap of pictures held whole) whose one DC
+// refinement scan is repeated a thousand times. The scans carry no data: libjpeg reads each as
+// zeros, at the full cost of a scan.
 QByteArray ScanBomb() {
     QByteArray b("\xFF\xD8", 2);
     b += QByteArray("\xFF\xDB", 2);
@@ -557,8 +582,8 @@ QByteArray ScanBomb() {
     b += QByteArray("\xFF\xC2", 2);
     Put16(b, 11);
     b += char(8);
-    Put16(b, 8000);
-    Put16(b, 8000);
+    Put16(b, 5000);
+    Put16(b, 5000);
     b += QByteArray("\x01\x01\x11\x00", 4);
     b += QByteArray("\xFF\xC4", 2); // one DC code of one bit: difference 0
     Put16(b, 2 + 17 + 1);
