@@ -165,7 +165,7 @@ void ReadCells(Input& in, quint64 count, CellStore& store) {
 
 void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info = {};
     const bool found = ::stat(name.constData(), &info) == 0;
     if (found ? S_ISDIR(info.st_mode) : errno == ENOENT) {
         return;

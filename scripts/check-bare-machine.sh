@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Proves the README on a bare Debian 12: bootstraps a minimal system (only git added), clones
-# the commit under test into a fresh copy of it and runs the README's two commands there as
-# root: the tests must pass and the game must open its playing window. Then builds the Debian
-# package there and installs it with apt into a second fresh copy, where the installed game must
-# start from its desktop entry and open its picture dialog on the samples.
+# Proves the README on a bare Debian of the given release (trixie, the default, or bookworm):
+# bootstraps a minimal system (only git added), clones the commit under test into a fresh copy
+# of it and runs the README's two commands there as root: the tests must pass and the game must
+# open its playing window. Then builds the Debian package there and installs it with apt into a
+# second fresh copy, where the installed game must start from its desktop entry and open its
+# picture dialog on the samples.
 #
-# Run as root. The bootstrapped base is kept in $TESSAROLL_BARE_CACHE (default
-# /var/cache/tessaroll-bare) and reused; every run works in a fresh copy of it that is removed
-# at the end. Prints one summary line last; exits non-zero on any failure.
+# Usage: check-bare-machine.sh [trixie|bookworm]
+# Run as root. The archive is the one the host's apt sources use, whatever release the host runs.
+# The bootstrapped base is kept in $TESSAROLL_BARE_CACHE (default /var/cache/tessaroll-bare) and
+# reused; every run works in a fresh copy of it that is removed at the end. Prints one summary
+# line last; exits non-zero on any failure.
 set -euo pipefail
 
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 commit=$(git -C "$repo" rev-parse HEAD)
 cache=${TESSAROLL_BARE_CACHE:-/var/cache/tessaroll-bare}
-suite=bookworm
+suite=${1:-trixie}
+case "$suite" in
+bookworm | trixie) ;;
+*) echo "usage: $0 [trixie|bookworm]" >&2; exit 2 ;;
+esac
 base=$cache/$suite-minbase
 started=$(date +%s)
 timings=()
@@ -66,9 +73,9 @@ cleanup() {
     local summary="" t
     for t in "${timings[@]}"; do summary+="${summary:+, }$t"; done
     if [ "$result" = PASS ]; then
-        echo "bare-machine check: PASS in $(elapsed "$started") ($summary) commit ${commit:0:12}"
+        echo "bare-machine check ($suite): PASS in $(elapsed "$started") ($summary) commit ${commit:0:12}"
     else
-        echo "bare-machine check: FAIL at '$failed_step' after $(elapsed "$started") ($summary) commit ${commit:0:12}"
+        echo "bare-machine check ($suite): FAIL at '$failed_step' after $(elapsed "$started") ($summary) commit ${commit:0:12}"
         [ "$status" -ne 0 ] || status=1
     fi
     exit "$status"
@@ -78,35 +85,39 @@ trap 'exit 130' INT TERM
 
 [ "$(id -u)" -eq 0 ] || { echo "needs root (chroot, mount)" >&2; exit 1; }
 
-# The archive address: the first Debian source of the host that serves the base suite.
-host_mirror() {
+# The host's Debian archives, as "URI SUITE" pairs, from its deb822 and one-line sources.
+host_sources() {
     local f
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -e "$f" ] || continue
-        # deb822 stanzas: remember URIs and Suites, print the first URI of a stanza with the suite.
-        awk -v suite="$suite" '
-            function flush() { if (uri != "" && (" " suites " ") ~ (" " suite " ")) { print uri; exit } uri = ""; suites = "" }
+        awk '
+            function flush(  n, i, a) {
+                if (uri != "" && (types " ") ~ / deb /) { n = split(suites, a, " "); for (i = 1; i <= n; i++) print uri, a[i] }
+                uri = ""; suites = ""; types = ""
+            }
             /^[[:space:]]*$/ { flush(); next }
+            tolower($1) == "types:" { $1 = ""; types = $0 }
             tolower($1) == "uris:" { uri = $2 }
             tolower($1) == "suites:" { $1 = ""; suites = $0 }
             END { flush() }' "$f"
     done
     for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         [ -e "$f" ] || continue
-        awk -v suite="$suite" '$1 == "deb" {
-            i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
-            if ($(i + 1) == suite) { print $i; exit } }' "$f"
+        awk '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ } print $i, $(i + 1) }' "$f"
     done
 }
+
+# The archive and its security archive: the addresses the host uses for its own release serve
+# every release, so a Debian 12 host can bootstrap Debian 13.
+mirror=$(host_sources | awk '$2 ~ /^[a-z]+$/ { print $1; exit }')
+security=$(host_sources | awk '$2 ~ /-security$/ { print $1; exit }')
 
 bootstrap() {
     if ! command -v debootstrap >/dev/null; then
         DEBIAN_FRONTEND=noninteractive apt-get update -q
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap
     fi
-    local mirror
-    mirror=$(host_mirror | head -n1)
-    [ -n "$mirror" ] || { echo "no $suite source in the host's apt sources" >&2; return 1; }
+    [ -n "$mirror" ] || { echo "no Debian archive in the host's apt sources" >&2; return 1; }
     echo "archive: $mirror"
     rm -rf "$base.partial"
     debootstrap --variant=minbase --include=git "$suite" "$base.partial" "$mirror"
@@ -130,18 +141,25 @@ run=$(mktemp -d /var/tmp/tessaroll-bare.XXXXXX)
 fresh_copy() {
     root=$run/$1
     cp -a "$base" "$root"
-    # The machine's own view of the archive, and its name resolution.
+    # The release's archive, its updates and security fixes as a machine of it has them, and
+    # the host's name resolution.
     rm -f "$root/etc/apt/sources.list" "$root/etc/apt/sources.list.d/"*
-    cp -a /etc/apt/sources.list.d/. "$root/etc/apt/sources.list.d/"
-    [ ! -e /etc/apt/sources.list ] || cp /etc/apt/sources.list "$root/etc/apt/sources.list"
+    {
+        printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' "$mirror" "$suite" "$suite"
+        printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
+        if [ -n "$security" ]; then
+            printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\n' "$security" "$suite"
+            printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
+        fi
+    } >"$root/etc/apt/sources.list.d/debian.sources"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
     mount --rbind /dev "$root/dev"
     mount --make-rslave "$root/dev"
     # Downloaded packages are kept between runs, like a local cache: the install is still real.
-    mkdir -p "$cache/archives/partial"
-    mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+    mkdir -p "$cache/archives-$suite/partial"
+    mount --bind "$cache/archives-$suite" "$root/var/cache/apt/archives"
 }
 
 # Runs a command as root inside the copy, in a clean login-like environment.

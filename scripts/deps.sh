@@ -18,7 +18,7 @@ packages=(
     # the fonts libwmf draws a metafile's text with; without them it renders no WMF at all
     fonts-urw-base35
     # the fuzz build, and the format and lint checks
-    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
+    clang libclang-rt-dev clang-format clang-tidy
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     # a window manager for the tests of what only a framed window shows
     openbox
@@ -27,6 +27,12 @@ packages=(
     dpkg-dev file lintian
     fonts-dejavu-core fonts-liberation2
 )
+# Qt's SVG image plugin came with the SVG library up to Debian 12; from Debian 13 on it is a
+# package of its own, and without it no SVG picture loads.
+. /etc/os-release
+if [ "${VERSION_ID:-}" != 12 ]; then
+    packages+=(qt6-svg-plugins)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

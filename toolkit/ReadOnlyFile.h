@@ -21,7 +21,7 @@ class ReadOnlyFile {
             return;
         }
         ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-        struct stat st {};
+        struct stat st = {};
         if (::fstat(fd_, &st) != 0) {
             error_ = errno;
             Close();

@@ -17,7 +17,9 @@ using protocol::Size;
 // Leaves new bytes as they come: each rendering is written whole once, and clearing it first would
 // cost a small picture's load as much again.
 template <class T> struct Uninitialised : std::allocator<T> {
-    template <class U> struct rebind { using other = Uninitialised<U>; };
+    template <class U> struct rebind {
+        using other = Uninitialised<U>; // containers that allocate other types stay uncleared too
+    };
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U, class... Args> void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);

@@ -85,7 +85,7 @@ bool ApplyLandlock(const std::vector<std::string>& readable) {
     }
     for (const std::string& path : readable) {
         const Descriptor where(::open(path.c_str(), O_PATH | O_CLOEXEC));
-        struct stat st {};
+        struct stat st = {};
         if (where.get() < 0 || ::fstat(where.get(), &st) != 0) {
             continue; // a font folder that does not exist on this machine
         }

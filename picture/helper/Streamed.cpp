@@ -59,7 +59,7 @@ bool IsStreamed(const Request& request) {
 }
 
 bool IsPictureFile(int fd) {
-    struct stat st {};
+    struct stat st = {};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPictureFileBytes;
 }
 

@@ -350,13 +350,13 @@ void TestScoreFile::fileIsLeftAsItWasAndClosed_data() {
 void TestScoreFile::fileIsLeftAsItWasAndClosed() {
     QFETCH(QByteArray, file);
     const QString path = Write(file);
-    struct stat before {};
+    struct stat before = {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
     const int fds = OpenFdCount();
     ScoreTable table;
     Load(path, table);
     QCOMPARE(OpenFdCount(), fds);
-    struct stat after {};
+    struct stat after = {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);

@@ -27,9 +27,14 @@ void Press(int key) {
     QTest::keyClick(target, static_cast<Qt::Key>(key));
 }
 
-// Rests the pointer on an item of an open menu.
+// Rests the pointer on an item of an open menu, arriving as a pointer does, by a run of small
+// moves: from Qt 6.8 a menu takes no single jump for a move of the pointer (it waits for a few
+// motions), while Qt 6.4 takes either.
 void Hover(QMenu* menu, QAction* item) {
-    QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    const QPoint centre = menu->actionGeometry(item).center();
+    for (int step = 8; step >= 0; --step) {
+        QTest::mouseMove(menu, centre - QPoint(step, 0));
+    }
     QTRY_COMPARE(menu->activeAction(), item);
 }
 

@@ -182,8 +182,8 @@ class TestPictureCancel : public QObject {
         const QByteArray pause = QByteArray::number(picture::client::kWallClockMs / 1000 + 1);
         SlowHelper helper("sleep " + pause + "; exec '" + QFile::encodeName(real) + "' \"$@\"");
         bool progressSeen = false;
-        LoadShowingProgress(
-            f, [](QProgressDialog*) {}, progressSeen);
+        const auto leaveItRunning = [](QProgressDialog*) {};
+        LoadShowingProgress(f, leaveItRunning, progressSeen);
         QVERIFY(progressSeen);
         QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes.front().text));
         QVERIFY(f.form->Mischia->isEnabled());
