@@ -190,10 +190,11 @@ void TForm1::CheckWin() {
         return;
     }
     Timer2->SetEnabled(false);
-    // The limit timer keeps running while the box is open: a loss can still come first.
+    // The game is won: the limit stops before the box opens, so no loss can follow while the
+    // player reads it.
+    Timer1->SetEnabled(false);
     const std::int32_t seconds = game_.ElapsedSeconds(perc->Progress());
     tk::ShowInformation(QString::fromStdString(WinText(seconds, game_.Moves)));
-    Timer1->SetEnabled(false);
     SetCursors({perc, AntIm, tassello}, tk::crDefault);
     tassello->hide();
     Label2->hide();

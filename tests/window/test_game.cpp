@@ -230,7 +230,7 @@ class TestGame : public QObject {
         int bar = -1;
         f.whileOpen = [&](const tk::MessageBoxRequest&) {
             bar = form->perc->Progress();
-            QVERIFY(form->Timer1->Enabled()); // the limit still runs while the box is open
+            QVERIFY(!form->Timer1->Enabled()); // a won game can no longer be lost
             QVERIFY(!form->Timer2->Enabled());
         };
         const int swaps = f.SolveByClicks();
@@ -358,26 +358,6 @@ class TestGame : public QObject {
         replay.Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
         QVERIFY(replay.Board.Storage() == again);
         QVERIFY(SurfaceMatchesBoard(game, form->BoardSurface(), original));
-    }
-
-    void limitExpiringWhileTheWinBoxIsOpen() {
-        WindowFixture f;
-        TForm1* form = f.form;
-        form->show();
-        f.Load(f.MakePicture("p.bmp"));
-        form->MischiaClick(form->Mischia);
-        f.whileOpen = [&](const tk::MessageBoxRequest& box) {
-            if (box.text.startsWith("You have won")) {
-                WindowFixture::Fire(form->Timer1);
-                QCOMPARE(form->perc->Progress(), 0);
-            }
-        };
-        f.SolveByClicks();
-        QCOMPARE(f.Texts().size(), 2);
-        QVERIFY(f.Texts()[0].startsWith("You have won in: 0 seconds"));
-        QCOMPARE(f.Texts()[1], QString("You've Lost!"));
-        QVERIFY(!form->Timer1->Enabled());
-        QCOMPARE(form->perc->Progress(), 60);
     }
 
     void speedIsRefusedDuringAGame() {
