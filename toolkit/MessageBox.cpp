@@ -2,11 +2,14 @@
 #include "MessageBox.h"
 
 #include "Application.h"
+#include "CaptionWidth.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
 
@@ -31,6 +34,15 @@ class ScreenCentredBox : public QMessageBox {
   public:
     ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
         : QMessageBox(icon, title, text, buttons) {
+        // Qt widens a box for its title in the text's face only; a window manager's caption is
+        // bold and shares the bar with its buttons. A row as wide as the caption needs keeps
+        // the whole caption in view.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+            const QMargins margins = grid->contentsMargins();
+            const int width = CaptionWidth(title) - margins.left() - margins.right();
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
         // The window manager frames the box a moment after it shows, with moves and resizes
         // and the frame's size announced last: on a busy machine seconds after. Look every
         // 50 ms while the box is open and centre the frame once it is known; stop once it has

@@ -1,12 +1,12 @@
 // Waits for a picture load with the window painted and shielded from input, offering Cancel.
 #include "PictureLoadProgress.h"
 
+#include "CaptionWidth.h"
 #include "Exception.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -57,18 +57,10 @@ class InputShield : public QObject {
     QWidget* window_;
 };
 
-// The dialog's own size, widened so that a window manager's caption, in a bold face, shows the
-// whole title beside the window icon and three caption buttons (some window managers keep a
-// minimise and a disabled maximise box on every dialog, whatever it asks for).
+// The dialog's own size, widened so that a window manager shows its whole caption.
 QSize FixedSize(const QWidget& dialog) {
-    QFont caption = QApplication::font();
-    caption.setBold(true);
-    const QFontMetrics metrics(caption);
-    // A quarter more than our own measure: the window manager's caption font is its own.
-    const int titleWidth =
-        metrics.horizontalAdvance(dialog.windowTitle()) * 5 / 4 + 6 * metrics.height();
     const QSize own = dialog.sizeHint();
-    return QSize(std::max(own.width(), titleWidth), own.height());
+    return QSize(std::max(own.width(), tk::CaptionWidth(dialog.windowTitle())), own.height());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Where a real message box appears: centred on the screen, frame and all, whatever window is
 // active. Run on a 1280 x 1024 screen whose windows have no frame, as under an X server without a
-// window manager, and under a window manager that frames the box after it is shown.
+// window manager, and under a window manager that frames the box after it is shown. Each box is
+// wide enough for its whole caption.
+#include "Application.h"
+#include "CaptionWidth.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -19,6 +22,8 @@ class TestMessageBox : public QObject {
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("text");
         QTest::newRow("loss") << false << "You've Lost!";
+        QTest::newRow("short error") << true << "JPEG error #53";
+        QTest::newRow("short error with its full stop") << true << "Invalid numeric input.";
         QTest::newRow("win, two lines")
             << false << "You have won in: 57 seconds \rTotal of: 12 MOVEMENTS ";
         QTest::newRow("error, wrapped") << true << QString("Metafile is not valid ").repeated(12);
@@ -78,6 +83,10 @@ class TestMessageBox : public QObject {
         }
         tk::SetMessagePresenter(previous);
         QVERIFY(seen.isValid());
+        const QString caption = error ? tk::ApplicationTitle() : QStringLiteral("Information");
+        QCOMPARE(caption.isEmpty(), false);
+        QVERIFY2(seen.width() >= tk::CaptionWidth(caption),
+                 qPrintable(QStringLiteral("%1 px for \"%2\"").arg(seen.width()).arg(caption)));
         QVERIFY2(centred(seen), qPrintable(QStringLiteral("box at %1,%2 %3 x %4")
                                                .arg(seen.x())
                                                .arg(seen.y())
@@ -86,5 +95,11 @@ class TestMessageBox : public QObject {
     }
 };
 
-QTEST_MAIN(TestMessageBox)
+// The game's application object, titled as the game is: error boxes bear its title.
+int main(int argc, char** argv) {
+    tk::TApplication application(argc, argv);
+    application.SetTitle(QStringLiteral("Corvantel - Tessaroll"));
+    TestMessageBox test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_message_box.moc"
