@@ -2,6 +2,7 @@
 #include "PicturePreviewPane.h"
 
 #include "DeviceScale.h"
+#include "Hints.h"
 
 #include "PictureLoadProgress.h"
 #include "PictureLoader.h"
@@ -40,6 +41,8 @@ PicturePreviewPane::PicturePreviewPane(QWidget* parent)
     pictureArea_->setAlignment(Qt::AlignCenter);
     pictureArea_->setFrameShape(QFrame::StyledPanel);
     previewButton_->setToolTip(QStringLiteral("Preview"));
+    // The dialog's window has no hint setting of its own; this button shows its hint anyway.
+    tk::SetShowHint(previewButton_, true);
     previewButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     connect(previewButton_, &QToolButton::clicked, this, [this] { OpenLargePreview(); });
 

@@ -1,4 +1,5 @@
 // The open-picture dialog component: hidden component, test seam, preview pane and the real dialog.
+#include "Hints.h"
 #include "OpenPictureDialog.h"
 #include "PictureLoader.h"
 #include "PicturePreviewPane.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -149,6 +151,24 @@ class TestOpenPictureDialog : public QObject {
         QVERIFY(button);
         QCOMPARE(button->toolTip(), QStringLiteral("Preview"));
         QCOMPARE(button->isEnabled(), picture);
+    }
+
+    // The button shows its hint on hover under the game's hint rules, which silence every
+    // control of a window that has no hint setting, as the open dialog has none.
+    void previewButtonHintOnHover() {
+        tk::InstallHintFilter(qApp);
+        picture::client::PicturePreviewPane pane;
+        pane.ShowFile(dir_.filePath("scene.jpg"));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.Loading(), 10000);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        auto* button = pane.findChild<QWidget*>("PreviewButton");
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseMove(&pane, QPoint(0, 0));
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Preview"));
+        QToolTip::hideText();
     }
 
     // The real dialog, driven through its list view and file name box.
