@@ -5,11 +5,11 @@
 
 namespace picture::client {
 
-void SetUpHelperChild(int picture) {
+void SetUpHelperChild(int picture, rlim_t cpuSeconds) {
     ::dup2(picture, STDIN_FILENO);
     const rlimit as{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &as);
-    const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
+    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
     setrlimit(RLIMIT_CPU, &cpu);
     const rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);

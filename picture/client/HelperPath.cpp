@@ -15,24 +15,45 @@ namespace picture::client {
 extern const char kHelperFromBindir[];
 const char kHelperFromBindir[] = TESSAROLL_HELPER_FROM_BINDIR;
 
+namespace {
+
+const char* FromEnvironment() {
+    const char* path = std::getenv("TESSAROLL_PICTURE_HELPER");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+// The helper's place beside the running program, found without needing an application object.
+std::string BesideProgram() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path program = fs::canonical("/proc/self/exe", error);
+    return error ? std::string()
+                 : (program.parent_path() / kHelperFromBindir).lexically_normal().string();
+}
+
+} // namespace
+
 std::string PictureHelperPath() {
-    if (const char* fromEnvironment = std::getenv("TESSAROLL_PICTURE_HELPER");
-        fromEnvironment != nullptr && *fromEnvironment != '\0') {
-        return fromEnvironment;
+    if (const char* path = FromEnvironment()) {
+        return path;
     }
     namespace fs = std::filesystem;
     std::error_code error;
-    // The running program's folder, found without needing an application object.
-    const fs::path program = fs::canonical("/proc/self/exe", error);
-    for (const std::string& candidate :
-         {error ? std::string() : (program.parent_path() / kHelperFromBindir).string(),
-          BuildTreeHelperPath()}) {
+    for (const std::string& candidate : {BesideProgram(), BuildTreeHelperPath()}) {
         if (!candidate.empty() && fs::is_regular_file(candidate, error) &&
             ::access(candidate.c_str(), X_OK) == 0) {
             return fs::absolute(candidate, error).lexically_normal().string();
         }
     }
     return {};
+}
+
+std::string ExpectedHelperPath() {
+    if (const char* path = FromEnvironment()) {
+        return path;
+    }
+    const std::string beside = BesideProgram();
+    return beside.empty() ? std::string(kHelperFromBindir) : beside;
 }
 
 } // namespace picture::client

@@ -50,6 +50,14 @@ std::string Text(const NotLoaded& f) {
     return "Bitmap image is not valid";
 }
 
+std::string Text(const OutOfTime&) {
+    return "The picture is too large or took too long to load";
+}
+
+std::string Text(const HelperNotStarted& f) {
+    return "The picture helper \"" + f.path + "\" could not be started";
+}
+
 } // namespace
 
 std::string FailureText(const LoadFailure& failure) {

@@ -21,15 +21,24 @@ struct CannotOpen {
     int error = 0;
 };
 
-// The helper's answer, or its loss: ended by its limits, crashed or answered with something that
-// is not a reply, which is a picture too large or too slow for the room a load is given.
+// The helper's answer, or its loss: crashed or answered with something that is not a reply.
 struct NotLoaded {
     protocol::PictureKind kind = protocol::PictureKind::Jpeg;
     protocol::Failure failure = protocol::Failure::TooLarge;
     int jpegCode = 0; // with Failure::Jpeg
 };
 
-using LoadFailure = std::variant<UnknownExtension, CannotOpen, NotLoaded>;
+// The load used up its budget: the helper's CPU time or the wall clock. The picture may be
+// sound, only too large or too costly for the time a load is given.
+struct OutOfTime {};
+
+// The helper program could not be run: missing where it belongs, or not a program that starts.
+struct HelperNotStarted {
+    std::string path; // where it was looked for
+};
+
+using LoadFailure =
+    std::variant<UnknownExtension, CannotOpen, NotLoaded, OutOfTime, HelperNotStarted>;
 
 // The error box's text for it.
 std::string FailureText(const LoadFailure& failure);

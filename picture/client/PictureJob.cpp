@@ -53,13 +53,13 @@ LoadedPicture Loaded(ReplyPicture reply) {
 
 PictureJob::PictureJob(QObject* parent) : QObject(parent) {
     deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, [this] { Fail(protocol::Failure::TooLarge); });
+    connect(&deadline_, &QTimer::timeout, this, [this] { Fail(OutOfTime{}); });
     connect(&process_, &QProcess::readyReadStandardOutput, this, [this] { Read(); });
     connect(&process_, &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) { Exited(code, status); });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            Fail(protocol::Failure::TooLarge);
+            Fail(HelperNotStarted{QFile::encodeName(process_.program()).toStdString()});
         }
     });
 }
@@ -68,7 +68,8 @@ PictureJob::~PictureJob() {
     Cancel();
 }
 
-void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, bool fit) {
+void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, bool fit,
+                       LoadBudget budget) {
     Cancel();
     picture_.reset();
     error_.clear();
@@ -98,7 +99,7 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
         qWarning("the picture helper was not found; no picture can be shown");
         // Reported from the event loop like every other outcome.
         QMetaObject::invokeMethod(
-            this, [this] { Fail(protocol::Failure::TooLarge); }, Qt::QueuedConnection);
+            this, [this] { Fail(HelperNotStarted{ExpectedHelperPath()}); }, Qt::QueuedConnection);
         return;
     }
     process_.setProgram(helper);
@@ -111,8 +112,9 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
                        QString::number(QCoreApplication::applicationPid()));
     process_.setProcessEnvironment(environment);
     const int picture = file.Descriptor();
-    process_.setChildProcessModifier([picture] { SetUpHelperChild(picture); });
-    deadline_.start(kWallClockMs);
+    process_.setChildProcessModifier(
+        [picture, cpu = budget.cpuSeconds] { SetUpHelperChild(picture, cpu); });
+    deadline_.start(budget.wallClockMs);
     // The child has its own copy of the descriptor once started; ours closes on return.
     process_.start(QIODevice::ReadOnly);
 }
@@ -140,7 +142,7 @@ void PictureJob::Read() {
             break;
         }
         if (reader_->Feed(buffer, static_cast<std::size_t>(n)) == ReplyReader::State::Invalid) {
-            Fail(protocol::Failure::TooLarge);
+            FailAsLost();
             return;
         }
     }
@@ -155,23 +157,32 @@ void PictureJob::Exited(int code, QProcess::ExitStatus status) {
         return;
     }
     using State = ReplyReader::State;
+    // A crashed helper's code is the signal that ended it.
+    if (status == QProcess::CrashExit && EndedAtCpuLimit(code)) {
+        Fail(OutOfTime{});
+        return;
+    }
     if (status != QProcess::NormalExit || code != 0 || reader_->CurrentState() == State::Pending) {
-        Fail(protocol::Failure::TooLarge);
+        FailAsLost();
         return;
     }
     if (reader_->CurrentState() == State::Failed) {
-        Fail(reader_->Reason(), reader_->Code());
+        Fail(NotLoaded{kind_, reader_->Reason(), reader_->Code()});
         return;
     }
     picture_ = Loaded(reader_->TakePicture());
     Finish();
 }
 
-void PictureJob::Fail(protocol::Failure failure, int jpegCode) {
+void PictureJob::FailAsLost() {
+    Fail(NotLoaded{kind_, protocol::Failure::TooLarge});
+}
+
+void PictureJob::Fail(const LoadFailure& failure) {
     if (!running_) {
         return;
     }
-    error_ = QString::fromLocal8Bit(FailureText(NotLoaded{kind_, failure, jpegCode}));
+    error_ = QString::fromLocal8Bit(FailureText(failure));
     Cancel();
     running_ = true; // for Finish
     Finish();

@@ -4,6 +4,7 @@
 #include "HelperLaunch.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
+#include "LoadFailure.h"
 #include "PictureLoader.h"
 
 #include <QObject>
@@ -28,18 +29,15 @@ class PictureJob : public QObject {
     ~PictureJob() override;
 
     // Starts loading path rendered at each of targets (the board's way) or, with fit, once fitted
-    // inside targets[0] keeping proportions (a preview). Failures known without decoding, an
-    // unknown extension or a file that cannot be opened, throw tk::Exception at once; everything
-    // else ends in finished().
-    void Start(const QString& path, const std::vector<QSize>& targets, bool fit = false);
+    // inside targets[0] keeping proportions (a preview), within budget: the helper's CPU time and
+    // the wall clock, after which the load ends, so that a helper that hangs cannot hang its
+    // caller. Failures known without decoding, an unknown extension or a file that cannot be
+    // opened, throw tk::Exception at once; everything else ends in finished().
+    void Start(const QString& path, const std::vector<QSize>& targets, bool fit = false,
+               LoadBudget budget = kUnattended);
 
     // Ends the helper at once; finished() is not emitted.
     void Cancel();
-
-    // A started job is ended after kWallClockMs, so that a helper that hangs cannot hang a
-    // caller that waits with no way to give up. Where the player waits with Cancel at hand, a
-    // slow but valid load on a busy machine is let finish: only the CPU limit holds.
-    void DropWallClockLimit() { deadline_.stop(); }
 
     bool Running() const { return running_; }
     // After finished(): the picture, or nothing and the error text.
@@ -53,8 +51,10 @@ class PictureJob : public QObject {
   private:
     void Read();
     void Exited(int code, QProcess::ExitStatus status);
-    // Any failure after the helper was asked; a lost helper is Failure::TooLarge.
-    void Fail(protocol::Failure failure, int jpegCode = 0);
+    // Any failure after the helper was asked.
+    void Fail(const LoadFailure& failure);
+    // A helper that crashed or answered with no valid reply: the kind's own failure text.
+    void FailAsLost();
     void Finish();
 
     QProcess process_;

@@ -67,8 +67,6 @@ QSize FixedSize(const QWidget& dialog) {
 
 std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& job) {
     if (job.Running()) {
-        // The player has Cancel: a slow load on a busy machine is no damaged picture.
-        job.DropWallClockLimit();
         InputShield shield(window);
         QEventLoop loop;
         bool cancelled = false;
@@ -118,7 +116,7 @@ std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& jo
 std::optional<LoadedPicture> LoadPictureShowingProgress(QWidget* window, const QString& path,
                                                         const std::vector<QSize>& targets) {
     PictureJob job;
-    job.Start(path, targets);
+    job.Start(path, targets, false, kAttended);
     return WaitShowingProgress(window, job);
 }
 

@@ -17,11 +17,11 @@ constexpr int kProgressDelayMs = 300;
 
 // Waits for a started job while window keeps painting and receives no input. After
 // kProgressDelayMs a small progress window with Cancel appears; Cancel ends the helper at once.
-// With Cancel at hand the job has no wall-clock limit, only the helper's CPU limit.
+// Jobs the player waits for this way are started with the budget kAttended.
 // Returns nothing when cancelled; throws tk::Exception when the load fails.
 std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& job);
 
-// LoadPicture through WaitShowingProgress.
+// LoadPicture through WaitShowingProgress, within the budget kAttended.
 std::optional<LoadedPicture> LoadPictureShowingProgress(QWidget* window, const QString& path,
                                                         const std::vector<QSize>& targets);
 

@@ -26,9 +26,10 @@ LoadedPicture Wait(PictureJob& job) {
 
 } // namespace
 
-LoadedPicture LoadPicture(const QString& path, const std::vector<QSize>& targets) {
+LoadedPicture LoadPicture(const QString& path, const std::vector<QSize>& targets,
+                          LoadBudget budget) {
     PictureJob job;
-    job.Start(path, targets);
+    job.Start(path, targets, false, budget);
     return Wait(job);
 }
 

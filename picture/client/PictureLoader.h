@@ -1,6 +1,8 @@
 // Loads a picture file by its extension and renders it at the sizes it is shown at.
 #pragma once
 
+#include "HelperLaunch.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -20,9 +22,10 @@ struct LoadedPicture {
 };
 
 // Loads a picture by extension (case-insensitive) and renders it at each target size, in the
-// picture helper; waits for it in a local event loop. Throws tk::Exception with the user-facing
-// message on any failure.
-LoadedPicture LoadPicture(const QString& path, const std::vector<QSize>& targets);
+// picture helper within budget; waits for it in a local event loop. Throws tk::Exception with the
+// user-facing message on any failure.
+LoadedPicture LoadPicture(const QString& path, const std::vector<QSize>& targets,
+                          LoadBudget budget = kUnattended);
 
 // For a preview: the picture reduced to fit inside box keeping its proportions (never enlarged),
 // as the only rendering. Icons are treated like any other picture here.

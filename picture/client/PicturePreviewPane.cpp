@@ -141,7 +141,7 @@ void PicturePreviewPane::OpenLargePreview() {
     QImage image;
     try {
         PictureJob job;
-        job.Start(path_, {tk::DeviceSize(box, devicePixelRatioF())}, true);
+        job.Start(path_, {tk::DeviceSize(box, devicePixelRatioF())}, true, kAttended);
         std::optional<LoadedPicture> loaded = WaitShowingProgress(window(), job);
         if (!loaded || loaded->renderings.empty()) {
             return; // cancelled

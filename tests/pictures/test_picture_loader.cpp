@@ -344,7 +344,8 @@ class TestPictureLoader : public QObject {
     }
 
     // The helper runs under an address-space and CPU limit, and whatever it or its reply does
-    // wrong is only the format's own error text. Fake helpers show both.
+    // wrong is only the format's own error text. Fake helpers show both; how a load that ends
+    // at its budget is worded is test_load_budget's.
     void helperLimitsAndFailures_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("script");
@@ -357,9 +358,6 @@ class TestPictureLoader : public QObject {
             << "{ ulimit -v; ulimit -t; } >\"$0.limits\"\n" + real << QByteArray() << "(loaded)";
         QTest::newRow("crash") << "scene.jpg" << QByteArray("kill -SEGV $$\n") << QByteArray()
                                << lost;
-        // Nobody can cancel here: the wall clock ends a helper that sleeps.
-        QTest::newRow("hang") << "scene.jpg" << QByteArray("exec sleep 60\n") << QByteArray()
-                              << lost;
         QTest::newRow("failure exit")
             << "shapes.emf" << QByteArray("cat \"$0.reply\"; exit 3\n")
             << Reply(0, {400, 300}, {{400, 300}, {160, 100}}) << "Metafile is not valid";
@@ -468,7 +466,7 @@ class TestPictureLoader : public QObject {
                                            << "Bitmap image is not valid";
         // Stroking these costs half a minute of CPU: the helper's limit ends it.
         QTest::newRow("long polylines") << "lines.emf"
-                                        << "Metafile is not valid";
+                                        << "The picture is too large or took too long to load";
         QTest::newRow("million records") << "records.emf"
                                          << "Metafile is not valid";
         QTest::newRow("million elements") << "elements.svg"

@@ -179,7 +179,8 @@ class TestPictureCancel : public QObject {
         QVERIFY(!real.isEmpty());
         WindowFixture f;
         f.form->show();
-        const QByteArray pause = QByteArray::number(picture::client::kWallClockMs / 1000 + 1);
+        const QByteArray pause =
+            QByteArray::number(picture::client::kUnattended.wallClockMs / 1000 + 1);
         SlowHelper helper("sleep " + pause + "; exec '" + QFile::encodeName(real) + "' \"$@\"");
         bool progressSeen = false;
         const auto leaveItRunning = [](QProgressDialog*) {};

@@ -2,6 +2,7 @@
 // becomes this program with the same command line (see main.cpp there).
 
 #include "Exception.h"
+#include "HelperLaunch.h"
 #include "PictureLoader.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -20,10 +22,10 @@ QString AsErrorBoxShowsIt(const QString& message) {
     return message;
 }
 
-int Run(const QString& path, const QString& outPath) {
+int Run(const QString& path, const QString& outPath, picture::client::LoadBudget budget) {
     try {
         const picture::client::LoadedPicture picture =
-            picture::client::LoadPicture(path, {QSize(400, 300), QSize(160, 100)});
+            picture::client::LoadPicture(path, {QSize(400, 300), QSize(160, 100)}, budget);
         if (!outPath.isEmpty()) {
             QImage board(400, 300, QImage::Format_RGB32);
             board.fill(QColor(192, 192, 192));
@@ -50,12 +52,15 @@ int Run(const QString& path, const QString& outPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: picture-info-qt FILE [OUT.png]\n", stderr);
+    const bool asLoadImage = argc > 1 && std::strcmp(argv[1], "--as-load-image") == 0;
+    const int first = asLoadImage ? 2 : 1;
+    if (argc - first < 1 || argc - first > 2) {
+        std::fputs("usage: picture-info-qt [--as-load-image] FILE [OUT.png]\n", stderr);
         return 2;
     }
     // Every picture is decoded and drawn in the helper; here it is only waited for and copied.
     QCoreApplication app(argc, argv);
-    return Run(QString::fromLocal8Bit(argv[1]),
-               argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    return Run(QString::fromLocal8Bit(argv[first]),
+               argc - first == 2 ? QString::fromLocal8Bit(argv[first + 1]) : QString(),
+               asLoadImage ? picture::client::kAttended : picture::client::kUnattended);
 }

@@ -1,9 +1,10 @@
 // picture-info: loads a picture exactly as Load Image does and prints "ok<TAB>WxH" or the error
 // text.
 //
-//   picture-info FILE [OUT.png]
+//   picture-info [--as-load-image] FILE [OUT.png]
 // OUT.png receives the board's 400 x 300 rendering, over the window's silver where it is
-// see-through.
+// see-through. The load has the budget of a load nobody waits for, such as the open dialog's
+// preview; --as-load-image gives it Load Image's, where the player can cancel.
 //
 // It runs the same picture helper under the same limits, and checks its reply and words its
 // failures with the game's own code, but links no Qt: checking a picture costs little more than
@@ -44,6 +45,9 @@ using picture::protocol::Size;
 
 const std::vector<Size> kBoardAndThumbnail = {{400, 300}, {160, 100}};
 
+// The exit status of a child whose exec of the helper failed, as a shell gives it.
+constexpr int kExecFailed = 127;
+
 // The default error box adds a full stop when the message's last character sorts after '.'.
 std::string AsErrorBoxShowsIt(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
@@ -79,7 +83,7 @@ void RunQtVersion(char** argv) {
 
 // Starts the helper on the open picture, with the game's limits; its reply comes on *reply.
 pid_t StartHelper(const std::string& helper, const std::vector<std::string>& arguments, int picture,
-                  int* reply) {
+                  rlim_t cpuSeconds, int* reply) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         return -1;
@@ -102,9 +106,9 @@ pid_t StartHelper(const std::string& helper, const std::vector<std::string>& arg
         if (null >= 0) {
             ::dup2(null, STDERR_FILENO);
         }
-        picture::client::SetUpHelperChild(picture);
+        picture::client::SetUpHelperChild(picture, cpuSeconds);
         ::execv(helper.c_str(), argv.data());
-        ::_exit(127);
+        ::_exit(kExecFailed);
     }
     ::close(out[1]);
     if (null >= 0) {
@@ -118,36 +122,40 @@ pid_t StartHelper(const std::string& helper, const std::vector<std::string>& arg
     return pid;
 }
 
-// Reads the reply until the helper closes it, within the wall clock of an unattended load.
-// False when the reply cannot be a valid one or the time ran out.
-bool ReadReply(int reply, picture::client::ReplyReader& reader) {
+enum class ReadOutcome { Whole, Invalid, OutOfTime };
+
+// Reads the reply until the helper closes it, within the wall clock of the load's budget.
+ReadOutcome ReadReply(int reply, picture::client::ReplyReader& reader, int wallClockMs) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(picture::client::kWallClockMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(wallClockMs);
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            return false;
+            return ReadOutcome::OutOfTime;
         }
         pollfd p{reply, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        if (ready <= 0) {
-            return false;
+        if (ready == 0) {
+            return ReadOutcome::OutOfTime;
+        }
+        if (ready < 0) {
+            return ReadOutcome::Invalid;
         }
         const ssize_t n = ::read(reply, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            return n == 0;
+            return n == 0 ? ReadOutcome::Whole : ReadOutcome::Invalid;
         }
         if (reader.Feed(buffer.data(), static_cast<std::size_t>(n)) ==
             picture::client::ReplyReader::State::Invalid) {
-            return false;
+            return ReadOutcome::Invalid;
         }
     }
 }
@@ -191,10 +199,9 @@ bool WriteBoard(const std::string& path, const picture::client::ReplyRendering& 
 
 // Loads path as the game does: the picture, or why not. Without keepPixels the reply is checked
 // all the same, but the renderings are not kept.
-std::variant<picture::client::ReplyPicture, LoadFailure> Load(const std::string& path,
-                                                              const std::string& suffix,
-                                                              picture::protocol::PictureKind kind,
-                                                              bool keepPixels) {
+std::variant<picture::client::ReplyPicture, LoadFailure>
+Load(const std::string& path, const std::string& suffix, picture::protocol::PictureKind kind,
+     picture::client::LoadBudget budget, bool keepPixels) {
     const tk::ReadOnlyFile file(path.c_str());
     // A folder opens fine on Linux and only fails at the first read; say so now.
     const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
@@ -204,8 +211,7 @@ std::variant<picture::client::ReplyPicture, LoadFailure> Load(const std::string&
     const picture::client::NotLoaded lost{kind, Failure::TooLarge};
     const std::string helper = picture::client::PictureHelperPath();
     if (helper.empty()) {
-        std::fputs("picture-info: the picture helper was not found\n", stderr);
-        return lost;
+        return picture::client::HelperNotStarted{picture::client::ExpectedHelperPath()};
     }
     std::vector<std::string> arguments = {std::to_string(static_cast<std::uint32_t>(kind)),
                                           Lower(suffix), picture::protocol::kFill};
@@ -214,21 +220,28 @@ std::variant<picture::client::ReplyPicture, LoadFailure> Load(const std::string&
         arguments.push_back(std::to_string(size.height));
     }
     int reply = -1;
-    const pid_t pid = StartHelper(helper, arguments, file.Descriptor(), &reply);
+    const pid_t pid = StartHelper(helper, arguments, file.Descriptor(), budget.cpuSeconds, &reply);
     if (pid < 0) {
-        return lost;
+        return picture::client::HelperNotStarted{helper};
     }
     picture::client::ReplyReader reader(kBoardAndThumbnail, false, keepPixels);
-    const bool read = ReadReply(reply, reader);
+    const ReadOutcome read = ReadReply(reply, reader, budget.wallClockMs);
     ::close(reply);
-    if (!read) {
+    if (read != ReadOutcome::Whole) {
         ::kill(pid, SIGKILL);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (read == ReadOutcome::OutOfTime ||
+        (WIFSIGNALED(status) && picture::client::EndedAtCpuLimit(WTERMSIG(status)))) {
+        return picture::client::OutOfTime{};
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed) {
+        return picture::client::HelperNotStarted{helper};
+    }
     using State = picture::client::ReplyReader::State;
-    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+    if (read != ReadOutcome::Whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
         reader.CurrentState() == State::Pending) {
         return lost;
     }
@@ -241,26 +254,31 @@ std::variant<picture::client::ReplyPicture, LoadFailure> Load(const std::string&
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: picture-info FILE [OUT.png]\n", stderr);
+    const bool asLoadImage = argc > 1 && std::strcmp(argv[1], "--as-load-image") == 0;
+    const int first = asLoadImage ? 2 : 1;
+    if (argc - first < 1 || argc - first > 2) {
+        std::fputs("usage: picture-info [--as-load-image] FILE [OUT.png]\n", stderr);
         return 2;
     }
-    const std::string path = argv[1];
+    const std::string path = argv[first];
+    const char* out = argc - first == 2 ? argv[first + 1] : nullptr;
     const std::string suffix = SuffixOf(path);
     const auto kind = picture::client::KnownKindOf(Lower(suffix));
     if (!kind) {
         RunQtVersion(argv);
         return 2;
     }
-    const auto outcome = Load(path, suffix, *kind, argc == 3);
+    const auto outcome = Load(
+        path, suffix, *kind,
+        asLoadImage ? picture::client::kAttended : picture::client::kUnattended, out != nullptr);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         std::printf("error\t%s\n",
                     AsErrorBoxShowsIt(picture::client::FailureText(*failure)).c_str());
         return 1;
     }
     const auto& picture = std::get<picture::client::ReplyPicture>(outcome);
-    if (argc == 3 && !WriteBoard(argv[2], picture.renderings.front())) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    if (out != nullptr && !WriteBoard(out, picture.renderings.front())) {
+        std::fprintf(stderr, "cannot write %s\n", out);
         return 2;
     }
     std::printf("ok\t%dx%d\n", picture.own.width, picture.own.height);

@@ -1,0 +1,155 @@
+// What a load may spend, and how a load that could not finish is worded: out of its budget, the
+// helper lost, or the helper not there to be run. Fake helpers, shell scripts, play each part.
+#include "Exception.h"
+#include "HelperLaunch.h"
+#include "PictureJob.h"
+#include "PictureLoadProgress.h"
+#include "PictureLoader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <jerror.h>
+
+namespace {
+
+const QString kSamples = QStringLiteral(TESSAROLL_SOURCE_DIR "/images/");
+const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)};
+const QString kOutOfTime = QStringLiteral("The picture is too large or took too long to load");
+
+// Makes path a shell script running body, executable or not.
+void WriteScript(const QString& path, const QByteArray& body, bool executable = true) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(body);
+    f.close();
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (executable) {
+        permissions |= QFileDevice::ExeOwner;
+    }
+    QVERIFY(f.setPermissions(permissions));
+}
+
+// The load's outcome: "(loaded)" or the error box's text.
+QString Outcome(const QString& path, picture::client::LoadBudget budget) {
+    picture::client::PictureJob job;
+    QSignalSpy finished(&job, &picture::client::PictureJob::finished);
+    job.Start(path, kBoardAndThumbnail, false, budget);
+    if (!finished.wait(60000)) {
+        return QStringLiteral("(no end)");
+    }
+    return job.Picture() ? QStringLiteral("(loaded)") : job.Error();
+}
+
+// Sets the helper the game runs for as long as it lives.
+class HelperOverride {
+  public:
+    explicit HelperOverride(const QString& path) {
+        qputenv("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path));
+    }
+    ~HelperOverride() { qunsetenv("TESSAROLL_PICTURE_HELPER"); }
+    HelperOverride(const HelperOverride&) = delete;
+    HelperOverride& operator=(const HelperOverride&) = delete;
+};
+
+} // namespace
+
+class TestLoadBudget : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+  private slots:
+    // A load that runs out of CPU time or wall clock says so in words, for every kind; a helper
+    // that crashes for another reason keeps the kind's own text. Budgets of a second or less
+    // keep each case short.
+    void endedByItsBudget_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("cpuSeconds");
+        QTest::addColumn<int>("wallClockMs");
+        QTest::addColumn<QString>("expected");
+        const QByteArray spin("while :; do :; done\n");
+        QTest::newRow("CPU time, jpeg") << "scene.jpg" << spin << 1 << 60000 << kOutOfTime;
+        QTest::newRow("CPU time, metafile") << "shapes.emf" << spin << 1 << 60000 << kOutOfTime;
+        QTest::newRow("wall clock, helper asleep")
+            << "scene.bmp" << QByteArray("exec sleep 60\n") << 2 << 300 << kOutOfTime;
+        QTest::newRow("crash") << "scene.jpg" << QByteArray("kill -SEGV $$\n") << 2 << 60000
+                               << QStringLiteral("JPEG error #%1").arg(JERR_OUT_OF_MEMORY);
+        QTest::newRow("crash, bitmap") << "scene.bmp" << QByteArray("kill -ABRT $$\n") << 2 << 60000
+                                       << "Bitmap image is not valid";
+    }
+    void endedByItsBudget() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, script);
+        QFETCH(int, cpuSeconds);
+        QFETCH(int, wallClockMs);
+        QFETCH(QString, expected);
+        const QString helper = dir_.filePath(QStringLiteral("spending-helper.sh"));
+        WriteScript(helper, "#!/bin/sh\n" + script);
+        const HelperOverride use(helper);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Outcome(kSamples + file,
+                         {static_cast<rlim_t>(cpuSeconds), static_cast<int>(wallClockMs)}),
+                 expected);
+        // A hang guard, far above the budget: the load ended by it, not by the test's wait.
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // A helper that cannot be run is named, never taken for a damaged picture.
+    void helperNotStarted_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents"); // empty: no such file
+        QTest::addColumn<bool>("executable");
+        QTest::newRow("missing") << "no-such-helper" << QByteArray() << true;
+        QTest::newRow("not a program") << "broken-helper"
+                                       << QByteArray("\x7f"
+                                                     "ELF\1\1")
+                                       << true;
+        QTest::newRow("not executable")
+            << "plain-file" << QByteArray("#!/bin/sh\nexit 0\n") << false;
+    }
+    void helperNotStarted() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, executable);
+        const QString helper = dir_.filePath(name);
+        QFile::remove(helper);
+        if (!contents.isEmpty()) {
+            WriteScript(helper, contents, executable);
+        }
+        const HelperOverride use(helper);
+        for (const QString& file : {QStringLiteral("scene.jpg"), QStringLiteral("shapes.wmf")}) {
+            QCOMPARE(Outcome(kSamples + file, picture::client::kUnattended),
+                     QStringLiteral("The picture helper \"%1\" could not be started").arg(helper));
+        }
+    }
+
+    // Loads the player waits for with Cancel at hand get the generous budget; loads nobody can
+    // give up on keep the tight one. A fake helper notes the CPU limit it was given.
+    void budgetByWhoWaits() {
+        const QString helper = dir_.filePath(QStringLiteral("noting-helper.sh"));
+        const QString noted = helper + QStringLiteral(".cpu");
+        WriteScript(helper,
+                    "#!/bin/sh\nulimit -t >\"$0.cpu\"\nexec '" TESSAROLL_HELPER "' \"$@\"\n");
+        const HelperOverride use(helper);
+        const auto cpuLimit = [&noted] {
+            QFile f(noted);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : -1;
+        };
+        const QString path = kSamples + QStringLiteral("scene.jpg");
+        QFile::remove(noted);
+        picture::client::LoadPicture(path, kBoardAndThumbnail);
+        QCOMPARE(cpuLimit(), static_cast<int>(picture::client::kUnattended.cpuSeconds));
+        QFile::remove(noted);
+        QVERIFY(picture::client::LoadPictureShowingProgress(nullptr, path, kBoardAndThumbnail));
+        QCOMPARE(cpuLimit(), static_cast<int>(picture::client::kAttended.cpuSeconds));
+    }
+};
+
+QTEST_MAIN(TestLoadBudget)
+#include "test_load_budget.moc"
