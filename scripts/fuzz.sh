@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for SECONDS (default 30); fails if any finds a crash.
+# Prints each target's rate in inputs a second. Corpora start from the sample pictures, the tests'
+# fixtures and the real pictures of ../shared/testdata where that folder is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+testdata=../shared/testdata/pictures
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j 2
@@ -19,17 +22,25 @@ seed() {
     local corpus=$2 f i ext kind
     case "$1" in
     fuzz_jpeg)
-        for f in images/*.jpg; do cp "$f" "$corpus/"; done
+        for f in images/*.jpg "$testdata"/jpeg/*/*; do [ -f "$f" ] && cp "$f" "$corpus/"; done
         ;;
     fuzz_picture_decode)
         # The first byte picks the kind, in the target's order: jpg bmp ico png gif tif webp.
         i=0
         for ext in jpg bmp ico png gif tif webp; do
-            for f in images/*."$ext"; do
-                [ -e "$f" ] && { printf "\\$(printf %03o "$i")"; cat "$f"; } >"$corpus/${f##*/}"
+            for f in images/*."$ext" "$testdata"/*/*/*."$ext" "$testdata"/*/*/*."${ext/jpg/jpeg}"; do
+                [ -f "$f" ] && { printf "\\$(printf %03o "$i")"; cat "$f"; } >"$corpus/$i-${f##*/}"
             done
             i=$((i + 1))
         done
+        ;;
+    fuzz_svg_cleanup)
+        # Small documents of each thing the clean-up handles: references inside and outside the
+        # document, entities of a DTD, and a compressed one.
+        printf '<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="3"/></svg>' >"$corpus/plain.svg"
+        printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><defs><rect id="r" width="4" height="3"/></defs><use xlink:href="#r"/><image href="file:///etc/passwd"/><image xlink:href="data:image/png;base64,AA=="/></svg>' >"$corpus/references.svg"
+        printf '%s' '<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY e "<image href=\"x.png\"/>">]><svg xmlns="http://www.w3.org/2000/svg">&e;&e;</svg>' >"$corpus/entities.svg"
+        gzip -c "$corpus/references.svg" >"$corpus/references.svgz"
         ;;
     fuzz_helper_reply)
         # Real replies of the helper, for the sizes the target asks for: 40x30 and 16x10 filled
@@ -70,7 +81,10 @@ while IFS= read -r target; do
                 echo "   input kept as build-fuzz/$(basename "$crash")-$name"
         done
     else
-        grep -E '^(Done|#[0-9]+.*DONE)' "$work/$name/log" | tail -n 1 || true
+        # libFuzzer's last line: "Done N runs in S second(s)".
+        awk '/^Done [0-9]+ runs in [0-9]+ second/ {
+                printf "%s: %d inputs in %d s, %.0f inputs a second\n", name, $2, $5, $2 / ($5 > 0 ? $5 : 1) }' \
+            name="$name" "$work/$name/log"
     fi
 done < <(find build-fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
 

@@ -7,12 +7,25 @@
 
 namespace {
 
+// Tiny renderings and a small declared size keep each input quick, so that a run tries thousands:
+// the reduction's arithmetic is the same at any size, and a picture declared large only costs
+// time.
+constexpr picture::helper::Size kBoard{40, 30};
+constexpr picture::helper::Size kThumbnail{16, 10};
+constexpr long long kMaxDeclaredPixels = 1024 * 1024;
+
+struct TooLargeToTry {};
+
 class Sink : public picture::helper::RowSink {
   public:
-    picture::helper::Size Plan(picture::helper::Size) override { return {400, 300}; }
+    picture::helper::Size Plan(picture::helper::Size picture) override {
+        if (static_cast<long long>(picture.width) * picture.height > kMaxDeclaredPixels)
+            throw TooLargeToTry{};
+        return kBoard;
+    }
     void Start(picture::helper::Size decoded, picture::helper::Layout layout) override {
-        reducers_.emplace_back(decoded, picture::helper::Size{400, 300}, layout);
-        reducers_.emplace_back(decoded, picture::helper::Size{160, 100}, layout);
+        reducers_.emplace_back(decoded, kBoard, layout);
+        reducers_.emplace_back(decoded, kThumbnail, layout);
     }
     void Row(const std::uint8_t* row) override {
         for (picture::helper::AreaReducer& r : reducers_)
@@ -35,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Sink sink;
         picture::helper::DecodeJpeg(f, sink);
     } catch (const picture::helper::JpegError&) {
+    } catch (const TooLargeToTry&) {
     }
     std::fclose(f);
     return 0;
