@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 namespace picture::helper {
 
@@ -16,6 +15,7 @@ namespace {
 // Record types, from the metafile format.
 constexpr std::uint32_t kHeader = 1;
 constexpr std::uint32_t kPolyline = 4;
+constexpr std::uint32_t kCreatePen = 38;
 constexpr std::uint32_t kEof = 14;
 constexpr std::uint32_t kBeginPath = 59;
 constexpr std::uint32_t kEndPath = 60;
@@ -24,6 +24,10 @@ constexpr std::uint32_t kPolyline16 = 87;
 
 // Type, size, bounds and point count come before a polyline's points.
 constexpr std::size_t kPolylineHead = 28;
+
+// Where EMR_CREATEPEN holds its pen's style and width, and the style bit of a geometric pen.
+constexpr std::size_t kPenStyle = 12, kPenWidth = 16;
+constexpr std::uint32_t kGeometric = 0x10000;
 
 // Qt's antialiasing rasterizer slows down with the square of the edges one path puts on a row:
 // a single polyline of 25,000 points takes over a second to draw. Drawn as pieces of this many
@@ -56,20 +60,17 @@ void AppendInPieces(std::string& out, const std::string& emf, std::size_t at, st
     }
 }
 
-// The metafile as libemf2svg should see it, or nothing when it has too many records. The
-// records are walked as far as they are well formed; what follows is left to libemf2svg.
-std::optional<std::string> Prepared(const std::string& emf) {
+// The metafile as libemf2svg should see it. The records are walked as far as they are well
+// formed; what follows is left to libemf2svg.
+std::string Prepared(const std::string& emf) {
     std::string out;
-    long records = 0, read = 0;
+    long records = 0;
     bool inPath = false, changed = false;
     std::size_t at = 0;
     while (at + 8 <= emf.size()) {
         const std::uint32_t type = Get32(emf, at), size = Get32(emf, at + 4);
         if (size < 8 || size % 4 != 0 || size > emf.size() - at) {
             break;
-        }
-        if (++read > kMaxEmfRecords) {
-            return std::nullopt;
         }
         inPath = type == kBeginPath || (inPath && type != kEndPath && type != kAbortPath);
         const std::size_t pointSize = type == kPolyline ? 8 : type == kPolyline16 ? 4 : 0;
@@ -83,6 +84,14 @@ std::optional<std::string> Prepared(const std::string& emf) {
         } else {
             out.append(emf, at, size);
             ++records;
+            // libemf2svg draws every EMR_CREATEPEN pen one unit wide, losing the pen of width 0
+            // that Windows draws one pixel wide at any mapping. Made geometric, that pen is
+            // written "1px" (narrower than a unit), which MetafileSvg draws as such a line.
+            if (type == kCreatePen && size >= kPenWidth + 4 && Get32(emf, at + kPenWidth) == 0) {
+                const std::size_t style = out.size() - size + kPenStyle;
+                Put32(out, style, Get32(out, style) | kGeometric);
+                changed = true;
+            }
         }
         at += size;
         if (type == kEof) {
@@ -104,11 +113,7 @@ std::optional<std::string> Prepared(const std::string& emf) {
 } // namespace
 
 bool EmfToSvg(std::string emf, std::string& svg) {
-    std::optional<std::string> prepared = Prepared(emf);
-    if (!prepared) {
-        return false;
-    }
-    emf = std::move(*prepared);
+    emf = Prepared(emf);
     char nameSpace[] = ""; // with a prefix, libemf2svg closes some elements without it
     generatorOptions options{};
     options.nameSpace = nameSpace;

@@ -5,12 +5,10 @@
 
 namespace picture::helper {
 
-// A metafile of more records than this is a bomb, not a drawing: the largest real ones have a few
-// thousand, and converting and drawing this many already takes about a second.
-constexpr long kMaxEmfRecords = 50000;
-
-// The SVG text of the enhanced metafile whose bytes are emf; false when libemf2svg refuses it or
-// the metafile has more than kMaxEmfRecords records.
+// The SVG text of the enhanced metafile whose bytes are emf; false when libemf2svg refuses it.
+// However many records a metafile has, what bounds it is the work it causes: the file-size cap
+// and the helper's CPU budget. Real drawings have over 50,000 records, and 60,000 short lines
+// load in half a second.
 bool EmfToSvg(std::string emf, std::string& svg);
 
 } // namespace picture::helper

@@ -95,8 +95,9 @@ Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
     return sink.Take();
 }
 
+// svg has been through WithoutExternalReferences or MetafileSvg.
 Result FromSvg(const Request& request, const QByteArray& svg) {
-    QSvgRenderer renderer(WithoutExternalReferences(svg));
+    QSvgRenderer renderer(svg);
     const QSize own = renderer.defaultSize();
     if (!renderer.isValid() || own.isEmpty()) {
         throw NotValid{};
@@ -110,6 +111,9 @@ Result FromSvg(const Request& request, const QByteArray& svg) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        // Clipped to the image it draws anyway, Qt's one-pixel line stroker takes its fast path:
+        // 50,000 thin segments draw three times faster, to the same pixels.
+        painter.setClipRect(QRect(QPoint(0, 0), target));
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(target)));
         painter.end();
         result.renderings.push_back(RasterOf(image));
@@ -198,10 +202,10 @@ Result RenderAny(const Request& request) {
         if (!EmfToSvg(ReadMetafile(request.fd), svg)) {
             throw NotValid{};
         }
-        return FromSvg(request, QByteArray::fromStdString(svg));
+        return FromSvg(request, MetafileSvg(QByteArray::fromStdString(svg)));
     }
     case PictureKind::Svg:
-        return FromSvg(request, PlainSvg(ReadWhole(request.fd)));
+        return FromSvg(request, WithoutExternalReferences(PlainSvg(ReadWhole(request.fd))));
     case PictureKind::Bitmap:
         return RenderWithQt(request, "bmp");
     case PictureKind::Icon:

@@ -4,7 +4,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
 #include <new>
+#include <vector>
 
 #include <zlib.h>
 
@@ -89,16 +91,10 @@ Survey Surveyed(const QByteArray& svg) {
     return survey;
 }
 
-} // namespace
-
-QByteArray WithoutExternalReferences(const QByteArray& svg) {
-    const Survey survey = Surveyed(svg);
-    if (survey.tooManyElements) {
-        return {};
-    }
-    if (!survey.externalReference) {
-        return svg;
-    }
+// svg written out again, element by element. edit.Attributes(reader) gives the attributes of
+// each element the reader has just started, edit.End() is told where each ends; external
+// references are dropped whatever edit returns.
+template <typename Edit> QByteArray Rewritten(const QByteArray& svg, Edit& edit) {
     QByteArray out;
     QXmlStreamReader reader(svg);
     Prepare(reader);
@@ -113,7 +109,7 @@ QByteArray WithoutExternalReferences(const QByteArray& svg) {
             for (const QXmlStreamNamespaceDeclaration& ns : reader.namespaceDeclarations()) {
                 writer.writeNamespace(ns.namespaceUri().toString(), ns.prefix().toString());
             }
-            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+            for (const QXmlStreamAttribute& attribute : edit.Attributes(reader)) {
                 if (!IsExternalReference(attribute)) {
                     writer.writeAttribute(attribute.qualifiedName().toString(),
                                           attribute.value().toString());
@@ -122,6 +118,7 @@ QByteArray WithoutExternalReferences(const QByteArray& svg) {
             break;
         }
         case QXmlStreamReader::EndElement:
+            edit.End();
             writer.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
@@ -143,6 +140,109 @@ QByteArray WithoutExternalReferences(const QByteArray& svg) {
     // to that point is what it draws now.
     writer.writeEndDocument();
     return out;
+}
+
+struct AsTheyAre {
+    QXmlStreamAttributes Attributes(const QXmlStreamReader& reader) { return reader.attributes(); }
+    void End() {}
+};
+
+// Whether a stroke of this width, magnified this much by its transforms, is at most one pixel
+// of the metafile's device. libemf2svg writes a pen narrower than one unit, a pen of width 0,
+// as "1px", other widths as numbers of units ("1.0000").
+bool Thin(QStringView width, double magnified) {
+    width = width.trimmed();
+    if (width.endsWith(u"px")) {
+        return true;
+    }
+    bool ok = false;
+    const double units = width.toDouble(&ok);
+    return ok && units * magnified <= 1.0001; // to the four decimals libemf2svg writes
+}
+
+// How much a transform list ("translate(...) matrix(...)") scales areas: the product of the
+// determinants of its parts. Translations, rotations and skews keep areas; a part that cannot be
+// read counts as keeping them too.
+double AreaScale(QStringView transform) {
+    double scale = 1;
+    while (true) {
+        const qsizetype open = transform.indexOf(u'('), close = transform.indexOf(u')');
+        if (open < 0 || close < open) {
+            return scale;
+        }
+        const QStringView name = transform.left(open).trimmed();
+        std::vector<double> values;
+        for (const QStringView part :
+             transform.sliced(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts)) {
+            for (const QStringView value : part.split(u',', Qt::SkipEmptyParts)) {
+                values.push_back(value.toDouble());
+            }
+        }
+        if (name == u"matrix" && values.size() == 6) {
+            scale *= std::abs(values[0] * values[3] - values[1] * values[2]);
+        } else if (name == u"scale" && values.size() == 1) {
+            scale *= values[0] * values[0];
+        } else if (name == u"scale" && values.size() == 2) {
+            scale *= std::abs(values[0] * values[1]);
+        }
+        transform = transform.sliced(close + 1);
+    }
+}
+
+// Marks every thin stroke cosmetic, keeping how much the transforms of the elements around each
+// element magnify it.
+class CosmeticThinPens {
+  public:
+    QXmlStreamAttributes Attributes(const QXmlStreamReader& reader) {
+        QXmlStreamAttributes attributes = reader.attributes();
+        double magnified = magnification_.empty() ? 1 : magnification_.back();
+        if (const QStringView transform = attributes.value(QLatin1StringView("transform"));
+            !transform.isEmpty()) {
+            magnified *= std::sqrt(AreaScale(transform));
+        }
+        magnification_.push_back(magnified);
+        if (!Thin(attributes.value(QLatin1StringView("stroke-width")), magnified)) {
+            return attributes;
+        }
+        QXmlStreamAttributes thin;
+        for (const QXmlStreamAttribute& attribute : attributes) {
+            if (attribute.qualifiedName() != u"stroke-width" &&
+                attribute.qualifiedName() != u"vector-effect") {
+                thin.append(attribute);
+            }
+        }
+        thin.append(QStringLiteral("stroke-width"), QStringLiteral("1"));
+        thin.append(QStringLiteral("vector-effect"), QStringLiteral("non-scaling-stroke"));
+        return thin;
+    }
+
+    void End() {
+        if (!magnification_.empty()) {
+            magnification_.pop_back();
+        }
+    }
+
+  private:
+    std::vector<double> magnification_;
+};
+
+} // namespace
+
+QByteArray WithoutExternalReferences(const QByteArray& svg) {
+    const Survey survey = Surveyed(svg);
+    if (survey.tooManyElements) {
+        return {};
+    }
+    if (!survey.externalReference) {
+        return svg;
+    }
+    AsTheyAre edit;
+    return Rewritten(svg, edit);
+}
+
+QByteArray MetafileSvg(const QByteArray& svg) {
+    CosmeticThinPens edit;
+    return Rewritten(svg, edit);
 }
 
 } // namespace picture::helper

@@ -24,4 +24,13 @@ constexpr qsizetype kMaxSvgElements = 200000;
 // elements becomes an empty array, which QtSvg refuses like any broken document.
 QByteArray WithoutExternalReferences(const QByteArray& svg);
 
+// svg as libemf2svg writes a metafile, made ready for QtSvg. Windows draws a pen of width 0, and
+// any pen that maps to at most one device pixel, one pixel wide whatever the mapping: every stroke
+// no wider than one unit of the metafile's device, once the transforms around it are applied,
+// becomes such a cosmetic line (vector-effect="non-scaling-stroke"), which is also the line Qt
+// draws fastest. Wider strokes keep their width. External references are dropped as above, but
+// there is no element cap: a metafile is bounded by the work it causes, as the helper's CPU
+// budget measures it, however many elements it makes.
+QByteArray MetafileSvg(const QByteArray& svg);
+
 } // namespace picture::helper

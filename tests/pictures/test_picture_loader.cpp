@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,6 +113,24 @@ QByteArray Failure(quint32 code) {
 // Generated metafiles, defined below.
 const int kWaveRows[] = {60, 150, 240};
 QByteArray WavePlot();
+QByteArray HorizontalLine(bool geometric, int width, int magnified);
+
+// The coverage down column x of a rendering, in pixels: how wide a line across it is drawn.
+double InkDown(const QImage& image, int x) {
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        ink += qAlpha(image.pixel(x, y)) / 255.0;
+    return ink;
+}
+
+picture::client::LoadedPicture LoadedOrFailed(const QString& path) {
+    try {
+        return picture::client::LoadPicture(path, kBoardAndThumbnail);
+    } catch (const tk::Exception& e) {
+        qWarning("%s", qPrintable(e.Message()));
+    }
+    return {};
+}
 
 bool Near(QRgb actual, QColor expected, int tolerance) {
     return qAbs(qRed(actual) - expected.red()) <= tolerance &&
@@ -464,13 +483,72 @@ class TestPictureLoader : public QObject {
                                              << "Bitmap image is not valid";
         QTest::newRow("sparse giant webp") << "sparse.webp"
                                            << "Bitmap image is not valid";
-        // Stroking these costs half a minute of CPU: the helper's limit ends it.
-        QTest::newRow("long polylines") << "lines.emf"
-                                        << "The picture is too large or took too long to load";
-        QTest::newRow("million records") << "records.emf"
-                                         << "Metafile is not valid";
+        // Converting and drawing a million lines costs more than the helper's CPU limit.
+        QTest::newRow("million lines") << "lines-million.emf"
+                                       << "The picture is too large or took too long to load";
         QTest::newRow("million elements") << "elements.svg"
                                           << "Bitmap image is not valid";
+    }
+
+    // Metafiles are bounded by the work they cause, not by how many records or points they hold:
+    // each of these costs little to draw, loads and is drawn where its lines are.
+    void heavyMetafilesLoad_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("inked"); // a point of the board rendering that is drawn on
+        // Thin lines across the whole frame: 50 polylines of 1,000 random points.
+        QTest::newRow("scatter plot") << "scatter.emf" << QPoint(200, 150);
+        // 24,000 segments from top to bottom, with a pen made 40 wide by EMR_CREATEPEN, which
+        // libemf2svg draws one unit wide.
+        QTest::newRow("long zigzags") << "lines.emf" << QPoint(37, 299);
+        QTest::newRow("60,000 records") << "many-records.emf" << QPoint(200, 150);
+        // A million records that move the pen and draw nothing.
+        QTest::newRow("million empty records") << "records.emf" << QPoint();
+    }
+
+    void heavyMetafilesLoad() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, inked);
+        const QString path = Temp(name);
+        QFile::remove(path);
+        MakeHostile(path);
+        const picture::client::LoadedPicture picture = LoadedOrFailed(path);
+        QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
+        const QImage& board = picture.renderings[0];
+        QCOMPARE(board.size(), kBoardAndThumbnail[0]);
+        if (!inked.isNull())
+            QCOMPARE_GT(qAlpha(board.pixel(inked)), 128);
+    }
+
+    // Windows draws a pen of width 0, and any pen no wider than a pixel, one pixel wide whatever
+    // the mapping; a wider pen is as wide as the mapping makes it. A horizontal line across the
+    // frame, its width measured down a column of the board and of the thumbnail.
+    void metafilePenWidths_data() {
+        QTest::addColumn<bool>("geometric"); // EMR_EXTCREATEPEN with PS_GEOMETRIC, or EMR_CREATEPEN
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("magnified"); // by the world transform
+        QTest::addColumn<double>("onBoard");
+        QTest::addColumn<double>("onThumbnail"); // 299 units down to 100 pixels
+        QTest::newRow("width 0") << false << 0 << 1 << 1.0 << 1.0;
+        QTest::newRow("width 0 magnified") << false << 0 << 4 << 1.0 << 1.0;
+        QTest::newRow("geometric one unit") << true << 1 << 1 << 1.0 << 1.0;
+        QTest::newRow("geometric wide") << true << 9 << 1 << 9.0 << 3.0;
+        QTest::newRow("geometric one unit magnified") << true << 1 << 4 << 4.0 << 1.34;
+    }
+
+    void metafilePenWidths() {
+        QFETCH(bool, geometric);
+        QFETCH(int, width);
+        QFETCH(int, magnified);
+        QFETCH(double, onBoard);
+        QFETCH(double, onThumbnail);
+        const QString path = Temp(QStringLiteral("pen.emf"));
+        Write(path, HorizontalLine(geometric, width, magnified));
+        const picture::client::LoadedPicture picture = LoadedOrFailed(path);
+        QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
+        const double board = InkDown(picture.renderings[0], 200);
+        const double thumbnail = InkDown(picture.renderings[1], 80);
+        QVERIFY2(qAbs(board - onBoard) < 0.3, qPrintable(QString::number(board)));
+        QVERIFY2(qAbs(thumbnail - onThumbnail) < 0.3, qPrintable(QString::number(thumbnail)));
     }
 
     // Tens of thousands of points in one polyline are drawn, whole, where the lines are.
@@ -663,7 +741,7 @@ void Polyline16(QDataStream& out, const std::vector<QPoint>& points) {
         out << qint16(p.x()) << qint16(p.y());
 }
 
-// An EMF of 400 x 300 with long zigzag polylines drawn with a wide pen.
+// An EMF of 400 x 300 with long zigzag polylines, their pen made 40 wide by EMR_CREATEPEN.
 QByteArray LongPolylines() {
     const int points = 8000, lines = 3;
     return Metafile(lines + 2, [&](QDataStream& out) {
@@ -692,12 +770,64 @@ QByteArray WavePlot() {
     });
 }
 
-// A million records that draw nothing, or as many elements.
-QByteArray MillionRecords() {
+// A scatter plot: 50 thin polylines of 1,000 random points each across the whole frame.
+QByteArray ScatterPlot() {
+    const int lines = 50, points = 1000;
+    QRandomGenerator random(23);
+    return Metafile(lines + 2, [&](QDataStream& out) {
+        SelectPen(out, 0, 0x00804000);
+        for (int l = 0; l < lines; ++l) {
+            std::vector<QPoint> scatter;
+            for (int i = 0; i < points; ++i)
+                scatter.emplace_back(random.bounded(400), random.bounded(300));
+            Polyline16(out, scatter);
+        }
+    });
+}
+
+// A drawing of 60,000 records, more than many real metafiles have: short strokes in rows that ink
+// the middle of the frame.
+QByteArray ManyRecords() {
+    const int rows = 150, columns = 200;
+    return Metafile(2 * rows * columns + 2, [&](QDataStream& out) {
+        SelectPen(out, 0, 0x00000000);
+        for (int y = 75; y < 75 + rows; ++y) {
+            for (int x = 100; x < 100 + columns; ++x) {
+                out << quint32(27) << quint32(16) << qint32(x) << qint32(y);     // move to
+                out << quint32(54) << quint32(16) << qint32(x + 1) << qint32(y); // line to
+            }
+        }
+    });
+}
+
+// A line across the frame 148 units down, drawn with a pen of this width, under a world transform
+// that magnifies by magnified.
+QByteArray HorizontalLine(bool geometric, int width, int magnified) {
+    return Metafile(5, [&](QDataStream& out) {
+        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        if (magnified != 1) // EMR_MODIFYWORLDTRANSFORM, MWT_SET
+            out << quint32(36) << quint32(36) << float(magnified) << 0.0f << 0.0f
+                << float(magnified) << 0.0f << 0.0f << quint32(4);
+        if (geometric) { // EMR_EXTCREATEPEN: PS_GEOMETRIC, solid, BS_SOLID
+            out << quint32(95) << quint32(52) << quint32(1) << quint32(0) << quint32(0)
+                << quint32(0) << quint32(0) << quint32(0x10000) << quint32(width) << quint32(0)
+                << quint32(0x00800000) << quint32(0) << quint32(0);
+            out << quint32(37) << quint32(12) << quint32(1);
+        } else {
+            SelectPen(out, width, 0x00800000);
+        }
+        out << quint32(27) << quint32(16) << qint32(0) << qint32(148 / magnified);
+        out << quint32(54) << quint32(16) << qint32(400 / magnified) << qint32(148 / magnified);
+    });
+}
+
+// A million records, each moving the pen and, when draw, drawing a line there from the last point.
+QByteArray MillionRecords(bool draw) {
     const int records = 1000000;
     return Metafile(records, [&](QDataStream& out) {
-        for (int i = 0; i < records; ++i)
-            out << quint32(27) << quint32(16) << qint32(i % 400) << qint32(i % 300); // move to
+        for (int i = 0; i < records; ++i) // EMR_LINETO or EMR_MOVETOEX
+            out << quint32(draw ? 54 : 27) << quint32(16) << qint32(i * 7 % 400)
+                << qint32(i * 13 % 300);
     });
 }
 
@@ -766,8 +896,12 @@ void TestPictureLoader::MakeHostile(const QString& path) {
         QVERIFY(f.resize(giant));
     } else if (name == "lines.emf") {
         Write(path, LongPolylines());
-    } else if (name == "records.emf") {
-        Write(path, MillionRecords());
+    } else if (name == "records.emf" || name == "lines-million.emf") {
+        Write(path, MillionRecords(name == "lines-million.emf"));
+    } else if (name == "scatter.emf") {
+        Write(path, ScatterPlot());
+    } else if (name == "many-records.emf") {
+        Write(path, ManyRecords());
     } else if (name == "elements.svg") {
         Write(path, MillionElements());
     }
