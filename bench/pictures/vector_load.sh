@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The cost of vector pictures that are hard to draw: an EMF whose three polylines hold 40,000
-# points each, and two CPU bombs the helper must refuse at once (a million EMF records, a million
-# SVG elements). Prints the median wall and CPU milliseconds and the peak memory of picture-info
+# points each, a scatter plot of 50 thin polylines of 1,000 random points each across the whole
+# frame (goal: 0.3 s), an EMF of a million records that draw nothing (bounded by the work it
+# causes, not by its count: it loads), and a million SVG elements, a CPU bomb the helper must
+# refuse at once. Prints the median wall and CPU milliseconds and the peak memory of picture-info
 # (its helper included) per file, with the outcome and the load average.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -29,6 +31,18 @@ perl -e '
         print pack("s<2", int($_ * 400 / $n), $row + int(40 * sin($_ * 2.0) + 0.5)) for 0 .. $n - 1;
     }' >"$work/plot.body"
 emf "$work/plot.body" 5 >"$work/plot.emf"
+# A pen of width 0, then 50 polylines of 1,000 random points (EMR_POLYLINE16), as a scatter plot
+# joins its measurements.
+perl -e '
+    binmode STDOUT;
+    srand(23);
+    print pack("V4lVV", 38, 28, 1, 0, 0, 0, 0x804000), pack("V3", 37, 12, 1);
+    my $n = 1000;
+    for (1 .. 50) {
+        print pack("V2l4V", 87, 28 + 4 * $n, 0, 0, 399, 299, $n);
+        print pack("s<2", int(rand(400)), int(rand(300))) for 1 .. $n;
+    }' >"$work/scatter.body"
+emf "$work/scatter.body" 52 >"$work/scatter.emf"
 # A million EMR_MOVETOEX records.
 perl -e 'binmode STDOUT; print pack("V2l2", 27, 16, $_ % 400, $_ % 300) for 0 .. 999999' \
     >"$work/records.body"
@@ -44,7 +58,7 @@ emf "$work/records.body" 1000000 >"$work/records.emf"
 info() { "$picture_info" "$@" || true; }
 
 echo "# $(uptime | sed 's/.*load average/load average/'); medians of $runs runs"
-for name in plot.emf records.emf elements.svg; do
+for name in plot.emf scatter.emf records.emf elements.svg; do
     : >"$work/times"
     for _ in $(seq "$runs"); do
         wall_and_cpu_ms info "$work/$name" >>"$work/times"
