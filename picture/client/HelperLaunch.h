@@ -2,8 +2,11 @@
 #pragma once
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace picture::client {
 
@@ -26,8 +29,20 @@ constexpr LoadBudget kUnattended{2, 8000};
 // when to stop, so a 100-megapixel picture on a busy machine has the time it needs.
 constexpr LoadBudget kAttended{30, 60000};
 
+// The environment a helper starts with, as NAME=VALUE: the game's process id, by which the helper
+// checks that its game still runs, and nothing else. Every other variable of the game's (tokens,
+// the session bus's address, the player's home and folders) stays with the game; the helper sets
+// what its libraries need itself.
+std::vector<std::string> HelperEnvironment(pid_t game);
+
+// The exit status of a child whose limits could not be set: it never runs the helper, and the
+// load fails as the kind's own failure.
+constexpr int kSetUpFailed = 125;
+
 // Runs in the child between fork and exec: only async-signal-safe calls. The picture file
-// becomes the helper's standard input, so the file the game opened is the one decoded.
+// becomes the helper's standard input, so the file the game opened is the one decoded; every
+// other descriptor but standard output and error is closed at exec. Ends the child with
+// kSetUpFailed when a limit or descriptor cannot be set: a helper never runs without its limits.
 void SetUpHelperChild(int picture, rlim_t cpuSeconds);
 
 // Whether a helper ended by this signal ran out of CPU time: the soft limit sends SIGXCPU, the

@@ -106,10 +106,14 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     process_.setArguments(arguments);
     process_.setStandardInputFile(QProcess::nullDevice()); // replaced by the picture in the child
     process_.setStandardErrorFile(QProcess::nullDevice());
-    // The helper dies with the game; it checks that the game it was started for still runs.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(protocol::kGamePidVariable),
-                       QString::number(QCoreApplication::applicationPid()));
+    // Nothing of the game's environment but what the helper needs (HelperLaunch.h).
+    QProcessEnvironment environment;
+    for (const std::string& variable :
+         HelperEnvironment(static_cast<pid_t>(QCoreApplication::applicationPid()))) {
+        const std::size_t equals = variable.find('=');
+        environment.insert(QString::fromStdString(variable.substr(0, equals)),
+                           QString::fromStdString(variable.substr(equals + 1)));
+    }
     process_.setProcessEnvironment(environment);
     const int picture = file.Descriptor();
     process_.setChildProcessModifier(

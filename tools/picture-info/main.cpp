@@ -94,8 +94,13 @@ pid_t StartHelper(const std::string& helper, const std::vector<std::string>& arg
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
-    // The helper dies with its parent, which it checks is still this process.
-    ::setenv(picture::protocol::kGamePidVariable, std::to_string(::getpid()).c_str(), 1);
+    // Nothing of our environment but what the helper needs (HelperLaunch.h).
+    std::vector<std::string> environment = picture::client::HelperEnvironment(::getpid());
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     // The whole reply fits in the pipe, so the helper is not woken once per 64 KiB read.
     ::fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
@@ -107,7 +112,7 @@ pid_t StartHelper(const std::string& helper, const std::vector<std::string>& arg
             ::dup2(null, STDERR_FILENO);
         }
         picture::client::SetUpHelperChild(picture, cpuSeconds);
-        ::execv(helper.c_str(), argv.data());
+        ::execve(helper.c_str(), argv.data(), envp.data());
         ::_exit(kExecFailed);
     }
     ::close(out[1]);
