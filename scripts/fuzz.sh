@@ -42,6 +42,10 @@ seed() {
         printf '%s' '<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY e "<image href=\"x.png\"/>">]><svg xmlns="http://www.w3.org/2000/svg">&e;&e;</svg>' >"$corpus/entities.svg"
         gzip -c "$corpus/references.svg" >"$corpus/references.svgz"
         ;;
+    fuzz_metafile_svg)
+        # The shape of what libemf2svg writes: groups with transforms around strokes of every width.
+        printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300"><g transform="matrix(0.5,0,0,0.25,10,20)"><g transform="scale(4)"><path d="M 0 0 L 10 10" style="stroke:#ff0000;stroke-width:0;fill:none"/><polyline points="0,0 5,7 9,2" stroke="#000" stroke-width="1.5"/><path d="M 1 1 L 90 40" style="stroke-width:12.0px"/></g></g><rect width="4" height="3" transform="rotate(30) translate(2 3) skewX(10)" stroke-width="0.3"/></svg>' >"$corpus/pens.svg"
+        ;;
     fuzz_helper_reply)
         # Real replies of the helper, for the sizes the target asks for: 40x30 and 16x10 filled
         # (first byte even), or one preview fitted inside 200x200 (odd); the second byte splits.
