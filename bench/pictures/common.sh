@@ -23,6 +23,13 @@ wall_and_cpu_ms() {
     awk '{ printf "%.1f %.1f\n", $1 * 1000, ($2 + $3) * 1000 }' <<<"$t"
 }
 
+# as_game CMD...: runs CMD (a helper) as the game starts it: with the game, its parent, named, and
+# no descriptor open but 0, 1 and 2. A helper started otherwise refuses to decode.
+as_game() {
+    bash -c 'for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done 2>/dev/null
+        TESSAROLL_GAME_PID=$PPID exec "$@"' as_game "$@"
+}
+
 # median: of the numbers on stdin.
 median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'

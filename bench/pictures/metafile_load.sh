@@ -16,8 +16,8 @@ for _ in $(seq "$runs"); do
     wall_and_cpu_ms "$picture_info" "$wmf" >>"$work/wmf"
     wall_and_cpu_ms "$picture_info" "$bmp" >>"$work/bmp"
     # The helper reads the picture on its standard input; 4 and 5 are the EMF and WMF kinds.
-    wall_and_cpu_ms "$helper" 4 emf fill 400 300 160 100 <"$emf" >>"$work/h_emf"
-    wall_and_cpu_ms "$helper" 5 wmf fill 400 300 160 100 <"$wmf" >>"$work/h_wmf"
+    wall_and_cpu_ms as_game "$helper" 4 emf fill 400 300 160 100 <"$emf" >>"$work/h_emf"
+    wall_and_cpu_ms as_game "$helper" 5 wmf fill 400 300 160 100 <"$wmf" >>"$work/h_wmf"
 done
 col() { awk '{ print $1 }' "$1" | median; }
 e=$(col "$work/emf") w=$(col "$work/wmf") b=$(col "$work/bmp")

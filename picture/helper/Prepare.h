@@ -12,4 +12,8 @@ namespace picture::helper {
 // files and folders they still read afterwards (fonts, read when a glyph is first drawn).
 std::vector<std::string> PrepareDecoders(const Request& request);
 
+// Qt converts and smoothly scales images of 128 Ki pixels and more on its global thread pool.
+// Starts the pool's threads, a few and for good, so that no thread need start later.
+void StartPoolThreads();
+
 } // namespace picture::helper

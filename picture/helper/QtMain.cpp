@@ -9,10 +9,29 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+namespace {
+
+// Qt's own handler first asks whether standard error is a terminal (an ioctl) and may write to
+// the journal (a socket): neither is open to the locked-down helper.
+void PrintMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const QByteArray text = message.toUtf8() + '\n';
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    picture::helper::DieWithParent();
+    if (!picture::helper::StartConfined()) {
+        return picture::helper::kNotConfined;
+    }
+    qInstallMessageHandler(PrintMessage);
+    // Newer Qt also splits image work across a pool of QtGui's own, which no thread may join once
+    // the helper is locked down: this keeps that work on the calling thread.
+    qputenv("QT_NO_GUI_THREADPOOL", "1");
     picture::helper::Request request;
     if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;
@@ -25,9 +44,13 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     // Everything the decoders load is loaded now, before the helper gives up its rights.
-    if (const auto probed =
-            picture::helper::LockDownForDecoding(picture::helper::PrepareDecoders(request))) {
+    if (const auto probed = picture::helper::LockDownForDecoding(
+            {.qt = true,
+             .fonts = picture::helper::PrepareDecoders(request),
+             .startThreads = picture::helper::StartPoolThreads})) {
         return *probed;
     }
-    return picture::helper::WriteReply(picture::helper::Render(request)) ? 0 : 1;
+    // Ends without tearing down: Qt's thread pool would wait for its threads to end, and a thread
+    // ending makes calls the filter does not allow.
+    std::_Exit(picture::helper::WriteReply(picture::helper::Render(request)) ? 0 : 1);
 }

@@ -2,8 +2,10 @@
 #include "Reply.h"
 
 #include <bit>
-#include <cstdio>
+#include <cerrno>
 #include <vector>
+
+#include <unistd.h>
 
 namespace picture::helper {
 
@@ -12,8 +14,22 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
+// Straight to the descriptor: a C stream would first ask whether it is a terminal, an ioctl the
+// locked-down helper may not make.
 bool WriteAll(const void* data, std::size_t size) {
-    return std::fwrite(data, 1, size, stdout) == size;
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -48,7 +64,7 @@ bool WriteReply(const Result& result) {
             }
         }
     }
-    return std::fflush(stdout) == 0;
+    return true;
 }
 
 } // namespace picture::helper

@@ -1,24 +1,23 @@
-// Confines the helper once its decoders are ready: a decoder that runs hostile code can read
-// nothing of the player's, write nothing, start nothing, reach no one, and dies with the game.
+// Confines the helper once its decoders are ready.
 //
-// Two mechanisms, because neither covers everything alone. Landlock decides by path, so it can
-// say which files may still be opened (font folders, nothing of the player's) and that nothing
-// may be opened for writing, but it knows nothing of sockets (before its network rights),
-// processes or file modes. A seccomp filter decides by system call and its plain arguments, so
-// it stops program starts, new processes, sockets, tracing and every call that changes a file,
-// even on a kernel without Landlock, but it cannot see a path. Both are open to an unprivileged
-// process once no-new-privileges is set, and both are inherited by the threads Qt may start.
+// Two mechanisms, because neither covers everything alone. A seccomp filter is an allow-list of
+// the system calls the decoders make once they are loaded, with their arguments checked wherever
+// a call could reach outside the process; any other call ends the helper. It holds on every
+// kernel, but it cannot see a path. Landlock decides by path: where the kernel has it, the vector
+// kinds may open their system font files and nothing else. Where it is missing, the filter turns
+// every open into a refusal, and text is drawn with the fonts opened before the lock-down.
 #include "Sandbox.h"
 
 #include "HelperRequest.h"
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -30,6 +29,61 @@
 namespace picture::helper {
 
 namespace {
+
+bool Refuse(const char* what) {
+    const int error = errno;
+    std::fprintf(stderr, "picture helper: %s: %s\n", what, std::strerror(error));
+    return false;
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Whether the helper holds no descriptor but 0, 1 and 2: one more could be a terminal, a socket
+// or a folder of the player's that the game failed to close. *other is the first other one.
+bool OnlyStandardDescriptors(long* other) {
+    const Descriptor folder(::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        return false;
+    }
+    alignas(8) char buffer[1024];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, folder.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        for (long at = 0; at < n;) {
+            const char* entry = buffer + at;
+            std::uint16_t length = 0;
+            std::memcpy(&length, entry + 16, sizeof length); // d_reclen
+            const char* name = entry + 19;                   // d_name
+            const long fd = std::strtol(name, nullptr, 10);
+            const bool standard =
+                name[0] == '.' || (fd >= 0 && fd <= 2 && name[1] == '\0') || fd == folder.get();
+            if (!standard) {
+                *other = fd;
+                return false;
+            }
+            at += length;
+        }
+    }
+}
 
 // Rights of later Landlock versions than the system headers know.
 constexpr std::uint64_t kFsAbi1 = (1ULL << 13) - 1;     // execute ... make symlink
@@ -48,27 +102,15 @@ struct RulesetAttr {
     std::uint64_t scoped = 0;
 };
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
+enum class Landlock { Applied, Missing, Failed };
 
-  private:
-    int fd_;
-};
-
-bool ApplyLandlock(const std::vector<std::string>& readable) {
+Landlock ApplyLandlock(const std::vector<std::string>& readable) {
     const long abi =
         ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (abi < 1) {
-        return false; // not built into this kernel, or turned off at boot
+        // Not built into this kernel, or turned off at boot: the filter alone holds.
+        return errno == ENOSYS || errno == EOPNOTSUPP ? Landlock::Missing
+                                                      : (Refuse("Landlock"), Landlock::Failed);
     }
     RulesetAttr attr;
     attr.handledFs = kFsAbi1 | (abi >= 2 ? kFsRefer : 0) | (abi >= 3 ? kFsTruncate : 0) |
@@ -81,174 +123,175 @@ bool ApplyLandlock(const std::vector<std::string>& readable) {
     const Descriptor ruleset(
         static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attr, size, 0)));
     if (ruleset.get() < 0) {
-        return false;
+        return Refuse("Landlock ruleset"), Landlock::Failed;
     }
     for (const std::string& path : readable) {
         const Descriptor where(::open(path.c_str(), O_PATH | O_CLOEXEC));
+        if (where.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            continue; // a font folder this machine does not have
+        }
         struct stat st = {};
         if (where.get() < 0 || ::fstat(where.get(), &st) != 0) {
-            continue; // a font folder that does not exist on this machine
+            return Refuse(path.c_str()), Landlock::Failed;
         }
         landlock_path_beneath_attr rule{};
         rule.allowed_access =
             LANDLOCK_ACCESS_FS_READ_FILE | (S_ISDIR(st.st_mode) ? LANDLOCK_ACCESS_FS_READ_DIR : 0);
         rule.parent_fd = where.get();
-        ::syscall(SYS_landlock_add_rule, ruleset.get(), LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
-    }
-    return ::syscall(SYS_landlock_restrict_self, ruleset.get(), 0) == 0;
-}
-
-// Denies one system call with errno, under optional argument conditions; a call this libseccomp
-// or architecture does not know is skipped.
-template <typename... Conditions>
-void Deny(scmp_filter_ctx ctx, const char* name, int error, Conditions... conditions) {
-    const int call = seccomp_syscall_resolve_name(name);
-    if (call == __NR_SCMP_ERROR) {
-        return;
-    }
-    seccomp_rule_add(ctx, SCMP_ACT_ERRNO(static_cast<std::uint32_t>(error)), call,
-                     sizeof...(conditions), conditions...);
-}
-
-bool ApplySeccomp() {
-    scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
-    if (ctx == nullptr) {
-        return false;
-    }
-    // Every thread, also one a library may have started before this point.
-    seccomp_attr_set(ctx, SCMP_FLTATR_CTL_TSYNC, 1);
-
-    // Starting programs and processes; threads (clone with CLONE_THREAD) stay allowed, since Qt
-    // converts and scales large images on a thread pool. clone3 passes its flags in memory the
-    // filter cannot read: "not implemented" makes the C library fall back to clone.
-    for (const char* name : {"execve", "execveat", "fork", "vfork"}) {
-        Deny(ctx, name, EPERM);
-    }
-    Deny(ctx, "clone", EPERM, scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0});
-    Deny(ctx, "clone3", ENOSYS);
-
-    // Reaching anyone: sockets of every family, tracing, other processes' memory and signals.
-    for (const char* name :
-         {"socket", "socketpair", "ptrace", "process_vm_readv", "process_vm_writev", "pidfd_open",
-          "pidfd_getfd", "pidfd_send_signal", "tkill"}) {
-        Deny(ctx, name, EPERM);
-    }
-    const auto self = static_cast<scmp_datum_t>(::getpid());
-    for (const char* name : {"kill", "tgkill", "rt_sigqueueinfo", "rt_tgsigqueueinfo"}) {
-        Deny(ctx, name, EPERM, scmp_arg_cmp{0, SCMP_CMP_NE, self, 0});
-    }
-    // Typing into the terminal the game was started from.
-    Deny(ctx, "ioctl", EPERM, scmp_arg_cmp{1, SCMP_CMP_EQ, static_cast<scmp_datum_t>(TIOCSTI), 0});
-
-    // Writing or changing files. Opening for reading stays; Landlock decides what.
-    struct Open {
-        const char* name;
-        unsigned int flagsArgument;
-    };
-    for (const Open open : {Open{"open", 1}, Open{"openat", 2}}) {
-        const unsigned int arg = open.flagsArgument;
-        for (const scmp_datum_t mode : {O_WRONLY, O_RDWR, O_ACCMODE}) {
-            Deny(ctx, open.name, EPERM, scmp_arg_cmp{arg, SCMP_CMP_MASKED_EQ, O_ACCMODE, mode});
-        }
-        for (const scmp_datum_t flag : {O_CREAT, O_TRUNC}) {
-            Deny(ctx, open.name, EPERM, scmp_arg_cmp{arg, SCMP_CMP_MASKED_EQ, flag, flag});
+        if (::syscall(SYS_landlock_add_rule, ruleset.get(), LANDLOCK_RULE_PATH_BENEATH, &rule, 0) !=
+            0) {
+            return Refuse("Landlock rule"), Landlock::Failed;
         }
     }
-    Deny(ctx, "openat2", ENOSYS); // its flags are in memory; the C library falls back to openat
-    for (const char* name : {"creat",
-                             "truncate",
-                             "ftruncate",
-                             "chmod",
-                             "fchmod",
-                             "fchmodat",
-                             "chown",
-                             "fchown",
-                             "lchown",
-                             "fchownat",
-                             "setxattr",
-                             "lsetxattr",
-                             "fsetxattr",
-                             "removexattr",
-                             "lremovexattr",
-                             "fremovexattr",
-                             "utime",
-                             "utimes",
-                             "utimensat",
-                             "futimesat",
-                             "mkdir",
-                             "mkdirat",
-                             "mknod",
-                             "mknodat",
-                             "symlink",
-                             "symlinkat",
-                             "link",
-                             "linkat",
-                             "rename",
-                             "renameat",
-                             "renameat2",
-                             "unlink",
-                             "unlinkat",
-                             "rmdir",
-                             "name_to_handle_at",
-                             "open_by_handle_at"}) {
-        Deny(ctx, name, EPERM);
+    if (::syscall(SYS_landlock_restrict_self, ruleset.get(), 0) != 0) {
+        return Refuse("Landlock restriction"), Landlock::Failed;
+    }
+    return Landlock::Applied;
+}
+
+// The allow-list under construction; one rule that cannot be added spoils it.
+class AllowList {
+  public:
+    AllowList() : ctx_(seccomp_init(SCMP_ACT_KILL_PROCESS)) {
+        ok_ = ctx_ != nullptr &&
+              // A call of another architecture (i386's int 0x80) is no way round the list.
+              seccomp_attr_set(ctx_, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) == 0 &&
+              // Every thread, also one a library may have started before this point.
+              seccomp_attr_set(ctx_, SCMP_FLTATR_CTL_TSYNC, 1) == 0;
+    }
+    ~AllowList() {
+        if (ctx_ != nullptr) {
+            seccomp_release(ctx_);
+        }
+    }
+    AllowList(const AllowList&) = delete;
+    AllowList& operator=(const AllowList&) = delete;
+
+    template <typename... Conditions> void Allow(int call, Conditions... conditions) {
+        Add(SCMP_ACT_ALLOW, call, conditions...);
+    }
+    // A call a library makes and copes with being refused: answered with error, not fatal.
+    template <typename... Conditions> void Answer(int call, int error, Conditions... conditions) {
+        Add(SCMP_ACT_ERRNO(static_cast<std::uint32_t>(error)), call, conditions...);
     }
 
-    // The kernel's less travelled doors, none of which a decoder needs.
-    for (const char* name : {"mount",
-                             "umount2",
-                             "pivot_root",
-                             "chroot",
-                             "unshare",
-                             "setns",
-                             "bpf",
-                             "perf_event_open",
-                             "userfaultfd",
-                             "keyctl",
-                             "add_key",
-                             "request_key",
-                             "init_module",
-                             "finit_module",
-                             "delete_module",
-                             "kexec_load",
-                             "kexec_file_load",
-                             "reboot",
-                             "swapon",
-                             "swapoff",
-                             "io_uring_setup",
-                             "io_uring_enter",
-                             "io_uring_register"}) {
-        Deny(ctx, name, EPERM);
+    bool Load() { return ok_ && seccomp_load(ctx_) == 0; }
+
+  private:
+    template <typename... Conditions>
+    void Add(std::uint32_t action, int call, Conditions... conditions) {
+        if (ok_ &&
+            seccomp_rule_add(ctx_, action, call, sizeof...(conditions), conditions...) != 0) {
+            ok_ = false;
+        }
     }
 
-    const bool loaded = seccomp_load(ctx) == 0;
-    seccomp_release(ctx);
-    return loaded;
+    scmp_filter_ctx ctx_;
+    bool ok_ = false;
+};
+
+scmp_arg_cmp Is(unsigned int argument, scmp_datum_t value) {
+    return scmp_arg_cmp{argument, SCMP_CMP_EQ, value, 0};
+}
+
+scmp_arg_cmp Without(unsigned int argument, scmp_datum_t bits) {
+    return scmp_arg_cmp{argument, SCMP_CMP_MASKED_EQ, bits, 0};
+}
+
+bool ApplySeccomp(const Needs& needs, Landlock landlock) {
+    AllowList list;
+    // The picture, the reply and messages. Reading any descriptor reads only what the helper
+    // holds: its picture, and the font files it opened.
+    for (const int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(close), SCMP_SYS(dup)}) {
+        list.Allow(call);
+    }
+    list.Allow(SCMP_SYS(write), Is(0, STDOUT_FILENO));
+    list.Allow(SCMP_SYS(write), Is(0, STDERR_FILENO));
+    // The C library's stream over the picture asks for its mode; nothing else of fcntl (no
+    // F_SETOWN, F_SETSIG or F_SETLEASE, which aim signals at other processes).
+    list.Allow(SCMP_SYS(fcntl), Is(1, F_GETFL));
+    // fstat, as the C library makes it. The filter cannot see the empty path that makes it one,
+    // so a path's size and times stay visible (README).
+    list.Allow(SCMP_SYS(newfstatat));
+    // Memory, never executable: no code arrives after the lock-down.
+    list.Allow(SCMP_SYS(mmap), Without(2, PROT_EXEC));
+    list.Allow(SCMP_SYS(mprotect), Without(2, PROT_EXEC));
+    for (const int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(futex),
+                           SCMP_SYS(exit_group)}) {
+        list.Allow(call);
+    }
+    if (needs.qt) {
+        // QFile seeks and asks its size; QImage asks how much memory and how many processors
+        // there are before it allocates or splits work.
+        for (const int call : {SCMP_SYS(lseek), SCMP_SYS(getpid), SCMP_SYS(sysinfo)}) {
+            list.Allow(call);
+        }
+        list.Allow(SCMP_SYS(sched_getaffinity), Is(0, 0));
+        // statx takes a path the filter cannot see: "not implemented" makes Qt use fstat.
+        list.Answer(SCMP_SYS(statx), ENOSYS);
+    }
+    if (!needs.fonts.empty()) {
+        // Font files, opened read-only. Landlock confines opening to the font folders; without
+        // it nothing may be opened, and text uses the fonts already open.
+        const scmp_arg_cmp readOnly = Without(2, O_ACCMODE | O_CREAT | O_TRUNC | O_TMPFILE);
+        if (landlock == Landlock::Applied) {
+            list.Allow(SCMP_SYS(openat), readOnly);
+        } else {
+            list.Answer(SCMP_SYS(openat), EACCES);
+        }
+        list.Allow(SCMP_SYS(fcntl), Is(1, F_SETFD));
+        list.Answer(SCMP_SYS(readlink), EINVAL);
+    }
+    return list.Load();
 }
 
 } // namespace
 
-void DieWithParent() {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // The parent may have ended between our start and the line above: then no signal comes, and
-    // we have been handed to another process (init, or a session's subreaper).
-    const char* expected = std::getenv(protocol::kGamePidVariable);
-    const pid_t parent = ::getppid();
-    const bool gone = expected != nullptr && *expected != '\0'
-                          ? std::strtol(expected, nullptr, 10) != parent
-                          : parent == 1;
-    if (gone) {
-        ::_exit(1);
-    }
+bool KernelHasLandlock() {
+    return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
 }
 
-Confinement LockDown(const std::vector<std::string>& readable) {
-    Confinement applied;
+bool StartConfined() {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        return Refuse("death signal");
+    }
+    // The game may have ended between our start and the line above: then no signal comes, and we
+    // have been handed to another process. Without the game's name we cannot tell.
+    const char* expected = std::getenv(protocol::kGamePidVariable);
+    if (expected == nullptr || *expected == '\0' ||
+        std::strtol(expected, nullptr, 10) != ::getppid()) {
+        errno = ESRCH;
+        return Refuse("game not running");
+    }
+    long other = -1;
+    if (!OnlyStandardDescriptors(&other)) {
+        std::fprintf(stderr,
+                     "picture helper: descriptor %ld is open beyond standard input, output "
+                     "and error\n",
+                     other);
+        return false;
+    }
+    return true;
+}
+
+bool LockDown(const Needs& needs) {
     // Neither an unprivileged Landlock domain nor a seccomp filter is allowed without it.
-    applied.noNewPrivileges = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
-    applied.landlock = ApplyLandlock(readable);
-    applied.seccomp = ApplySeccomp();
-    return applied;
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        return Refuse("no new privileges");
+    }
+    const Landlock landlock = ApplyLandlock(needs.fonts);
+    if (landlock == Landlock::Failed) {
+        return false;
+    }
+    // Threads started now are inside the Landlock domain, and the filter reaches them too.
+    if (needs.startThreads != nullptr) {
+        needs.startThreads();
+    }
+    if (!ApplySeccomp(needs, landlock)) {
+        errno = errno == 0 ? EINVAL : errno;
+        return Refuse("seccomp filter");
+    }
+    return true;
 }
 
 } // namespace picture::helper

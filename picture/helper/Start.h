@@ -1,5 +1,5 @@
 // The start both helper programs make: the request read, then the lock-down (or, in the test
-// build, the lock-down and the probe the test asked for).
+// build, the lock-down and the attempt the test's picture asks for).
 #pragma once
 
 #include "Request.h"
@@ -10,10 +10,12 @@
 
 #include <cstdio>
 #include <optional>
-#include <string>
-#include <vector>
+#include <unistd.h>
 
 namespace picture::helper {
+
+// The exit status of a helper that ends without decoding because it could not be confined.
+constexpr int kNotConfined = 1;
 
 // False, after printing the usage on standard error, when the command line is no request.
 inline bool ReadRequest(int argc, char** argv, Request& request) {
@@ -25,18 +27,20 @@ inline bool ReadRequest(int argc, char** argv, Request& request) {
     return false;
 }
 
-// Locks the helper down to reading the readable paths. In the test build, the exit status of the
-// probe the test asked for, if any: the helper then ends without decoding.
-inline std::optional<int> LockDownForDecoding(const std::vector<std::string>& readable) {
+// Locks the helper down for decoders with needs. The exit status to end with instead of
+// decoding, if any: the lock-down failed, or (test build) the picture asked for an attempt.
+inline std::optional<int> LockDownForDecoding(const Needs& needs) {
 #ifdef TESSAROLL_HELPER_PROBES
-    if (!SkipLockDown()) {
-        LockDown(readable);
+    if (!SkipLockDown() && !LockDown(needs)) {
+        return kNotConfined;
     }
-    if (const int status = RunProbe(); status >= 0) {
+    if (const int status = RunProbe(STDIN_FILENO); status >= 0) {
         return status;
     }
 #else
-    LockDown(readable);
+    if (!LockDown(needs)) {
+        return kNotConfined;
+    }
 #endif
     return std::nullopt;
 }

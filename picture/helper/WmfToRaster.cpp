@@ -5,6 +5,7 @@
 #include <new>
 
 #include <libwmf/api.h>
+#include <libwmf/font.h>
 #include <libwmf/gd.h>
 
 namespace picture::helper {
@@ -73,10 +74,7 @@ bool Play(wmfAPI* api, std::string& contents, const std::function<Size(Size own)
     return true;
 }
 
-} // namespace
-
-bool WmfToRaster(std::string& wmf, const std::function<Size(Size own)>& sizeFor, Raster& raster,
-                 Size& own) {
+wmfAPI* CreateApi() {
     wmfAPI_Options options{};
     options.function = wmf_gd_function;
     wmfAPI* api = nullptr;
@@ -86,6 +84,40 @@ bool WmfToRaster(std::string& wmf, const std::function<Size(Size own)>& sizeFor,
         if (api != nullptr) {
             wmf_api_destroy(api);
         }
+        return nullptr;
+    }
+    return api;
+}
+
+wmfAPI* prepared = nullptr;
+
+} // namespace
+
+void PrepareWmf(bool openFonts) {
+    prepared = CreateApi();
+    if (prepared == nullptr || !openFonts) {
+        return;
+    }
+    // libwmf keeps each face it opened for the rest of the process, by file.
+    for (const char* family : {"Times New Roman", "Arial", "Courier New", "Symbol", "Wingdings"}) {
+        for (const unsigned weight : {400U, 700U}) {
+            for (const unsigned char italic : {0, 1}) {
+                std::string name = family;
+                wmfFont font{};
+                font.lfWeight = static_cast<U16>(weight);
+                font.lfItalic = italic;
+                font.lfFaceName = name.data();
+                wmf_ipa_font_map(prepared, &font);
+            }
+        }
+    }
+}
+
+bool WmfToRaster(std::string& wmf, const std::function<Size(Size own)>& sizeFor, Raster& raster,
+                 Size& own) {
+    wmfAPI* api = prepared != nullptr ? prepared : CreateApi();
+    prepared = nullptr;
+    if (api == nullptr) {
         return false;
     }
     bool ok = false;

@@ -16,4 +16,9 @@ namespace picture::helper {
 bool WmfToRaster(std::string& wmf, const std::function<Size(Size own)>& sizeFor, Raster& raster,
                  Size& own);
 
+// Sets up libwmf for the one WmfToRaster call of this process ahead of the lock-down, with the
+// faces of the fonts metafiles name most already open when openFonts: where nothing may be opened
+// later, text is drawn with those.
+void PrepareWmf(bool openFonts);
+
 } // namespace picture::helper

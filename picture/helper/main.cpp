@@ -18,7 +18,9 @@
 #include "Streamed.h"
 
 int main(int argc, char** argv) {
-    picture::helper::DieWithParent();
+    if (!picture::helper::StartConfined()) {
+        return picture::helper::kNotConfined;
+    }
     picture::helper::Request request;
     if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;

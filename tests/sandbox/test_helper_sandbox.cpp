@@ -1,15 +1,19 @@
-// The picture helper as a sandbox: what it can no longer do once locked down, the references of a
-// vector picture it does not follow, that it dies with its game, and that a failed allocation is
-// a reply, not a crash.
+// The picture helper as a sandbox: what a compromised decoder can no longer do once it is locked
+// down, with Landlock and without; that every step of the lock-down is checked; the references of
+// a vector picture it does not follow; that it dies with its game; and that a failed allocation
+// is a reply, not a crash.
 #include "Exception.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
+#include "PictureJob.h"
 #include "PictureLoader.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
@@ -17,12 +21,18 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <functional>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
-#include <linux/landlock.h>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -54,49 +64,166 @@ QByteArray Png(QColor colour) {
     return bytes;
 }
 
-QProcessEnvironment GameEnvironment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(picture::protocol::kGamePidVariable),
-               QString::number(::getpid()));
-    return env;
-}
-
-// Runs a helper on file as the game does; the exit status, or -1 when it did not end normally.
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
+// How the helper's start is changed, as the kernel or a faulty game would change it.
+enum class Kernel {
+    AsItIs,
+    WithoutLandlock, // the three Landlock calls answer "not implemented", as on an older kernel
+    Failing,         // the call named by Spawn's failing answers "not permitted"
 };
 
-Run RunHelper(const QString& helper, const QStringList& arguments, const QString& file,
-              const QProcessEnvironment& env, std::function<void()> modifier = {}) {
-    QProcess process;
-    process.setProgram(helper);
-    process.setArguments(arguments);
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(file);
-    if (modifier)
-        process.setChildProcessModifier(modifier);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
+// One run of a helper as the game starts it, but with the test in the game's place.
+struct Spawn {
+    QString helper = QStringLiteral(PROBE_HELPER);
+    QStringList arguments;
+    QString picture;
+    QStringList environment; // NAME=VALUE, beside the game's process id
+    Kernel kernel = Kernel::AsItIs;
+    const char* failing = nullptr; // with Kernel::Failing: a system call's name, or "prctl:N"
+    int terminal = -1;             // a terminal given as standard error
+    bool extraDescriptor = false;  // a descriptor left open, as a careless game would
+    rlim_t addressSpace = 0;       // a limit, or none
+};
+
+struct Run {
+    int status = -1; // exit status, or -1
+    int signal = 0;  // the signal that ended it, or 0
+    QByteArray out;
+    QByteArray err;
+    bool refusedOrKilled() const { return status == kRefused || signal == SIGSYS; }
+    QByteArray describe() const {
+        return QByteArray("status ") + QByteArray::number(status) + " signal " +
+               QByteArray::number(signal) + ": " + err;
     }
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.status = process.exitCode();
+};
+
+// In the child, before exec: a filter that answers error to the calls the case names. Filters
+// are inherited across exec, so the helper meets these answers.
+bool InstallKernelFilter(Kernel kernel, const char* failing) {
+    if (kernel == Kernel::AsItIs) {
+        return true;
+    }
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        return false;
+    }
+    scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
+    if (ctx == nullptr) {
+        return false;
+    }
+    bool ok = true;
+    if (kernel == Kernel::WithoutLandlock) {
+        for (const int call : {SCMP_SYS(landlock_create_ruleset), SCMP_SYS(landlock_add_rule),
+                               SCMP_SYS(landlock_restrict_self)}) {
+            ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), call, 0) == 0;
+        }
+    } else if (std::strncmp(failing, "prctl:", 6) == 0) {
+        const auto option = static_cast<scmp_datum_t>(std::atoi(failing + 6));
+        ok = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 1,
+                              scmp_arg_cmp{0, SCMP_CMP_EQ, option, 0}) == 0;
+    } else {
+        ok = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), seccomp_syscall_resolve_name(failing),
+                              0) == 0;
+    }
+    ok = ok && seccomp_load(ctx) == 0;
+    seccomp_release(ctx);
+    return ok;
+}
+
+QByteArray ReadAll(int fd) {
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return bytes;
+        bytes.append(buffer, n);
+    }
+}
+
+Run SpawnHelper(const Spawn& spawn) {
+    Run run;
+    const QByteArray program = QFile::encodeName(spawn.helper);
+    std::vector<QByteArray> strings = {program};
+    for (const QString& a : spawn.arguments)
+        strings.push_back(a.toLocal8Bit());
+    // The game's process id, unless the case names the game itself.
+    const QByteArray game = QByteArray(picture::protocol::kGamePidVariable) + '=';
+    std::vector<QByteArray> env;
+    for (const QString& e : spawn.environment)
+        env.push_back(e.toLocal8Bit());
+    if (std::none_of(env.begin(), env.end(),
+                     [&](const QByteArray& e) { return e.startsWith(game); }))
+        env.push_back(game + QByteArray::number(::getpid()));
+    std::vector<char*> argv, envp;
+    for (QByteArray& a : strings)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const int picture = ::open(QFile::encodeName(spawn.picture).constData(), O_RDONLY | O_CLOEXEC);
+    int out[2], err[2];
+    if (picture < 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+        return run;
+    const int extra = spawn.extraDescriptor ? ::open("/dev/null", O_RDONLY) : -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(picture, STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(spawn.terminal >= 0 ? spawn.terminal : err[1], STDERR_FILENO);
+        // Whatever the test's own runner left open is no part of the case.
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        if (extra >= 0)
+            ::fcntl(extra, F_SETFD, 0);
+        if (spawn.addressSpace != 0) {
+            const rlimit as{spawn.addressSpace, spawn.addressSpace};
+            ::setrlimit(RLIMIT_AS, &as);
+        }
+        if (!InstallKernelFilter(spawn.kernel, spawn.failing))
+            ::_exit(99);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(picture);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (extra >= 0)
+        ::close(extra);
+    // The reply fits in neither pipe for large renderings: read standard error on a thread.
+    std::thread errors([&] { run.err = ReadAll(err[0]); });
+    run.out = ReadAll(out[0]);
+    errors.join();
+    ::close(out[0]);
+    ::close(err[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return run;
+    if (WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
     return run;
+}
+
+// A picture that makes the probe helper's simulated compromised decoder try an attempt.
+QString ProbePicture(const QTemporaryDir& dir, const QString& extension, const QByteArray& probe) {
+    const QString path = dir.filePath(QStringLiteral("probe.") + extension);
+    Write(path, "tessaroll-probe " + probe + "\n");
+    return path;
 }
 
 quint32 Field(const QByteArray& reply, int index) {
     return qFromLittleEndian<quint32>(reply.constData() + 4 * index);
 }
 
-bool KernelHasLandlock() {
-    return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+// The colour at x, y of the only rendering of a whole reply.
+QColor PixelOf(const QByteArray& reply, int x, int y) {
+    const int width = static_cast<int>(Field(reply, picture::protocol::kHeaderFields));
+    const int at = 4 * (picture::protocol::kHeaderFields + 2) + 4 * (y * width + x);
+    const auto* p = reinterpret_cast<const unsigned char*>(reply.constData() + at);
+    return QColor(p[2], p[1], p[0], p[3]);
 }
 
 bool ProcessExists(pid_t pid) {
@@ -119,54 +246,275 @@ class TestHelperSandbox : public QObject {
   private slots:
     void initTestCase() { QVERIFY(QFile::exists(QStringLiteral(PROBE_HELPER))); }
 
-    // Each attempt from inside a helper that has locked itself down fails; the same attempt
-    // without the lock-down works, which shows that the probe can tell.
+    // Every attack a compromised decoder could make, from a helper locked down for a raster kind
+    // of each helper program and for a vector kind, on this kernel and as on one without
+    // Landlock: each is refused or ends the helper. Each works without the lock-down, which shows
+    // that the probe can tell.
     void attempts_data() {
         QTest::addColumn<QString>("probe");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("locked");
-        QTest::addColumn<int>("expected");
-        const QStringList probes = {"read-other",  "create", "execve",       "socket-unix",
-                                    "socket-inet", "fork",   "signal-parent"};
-        // The raster kinds keep nothing readable; vector pictures keep their font folders.
-        for (const QString& kind : {QStringLiteral("1"), QStringLiteral("6")}) {
+        QTest::addColumn<QString>("mode");
+        const QStringList probes = {"read-other",
+                                    "read-game-environment",
+                                    "create",
+                                    "execve",
+                                    "fork",
+                                    "threads",
+                                    "socket-unix",
+                                    "socket-inet",
+                                    "signal-parent",
+                                    "prlimit-parent",
+                                    "priority-parent",
+                                    "priority-user",
+                                    "affinity-parent",
+                                    "ioprio-parent",
+                                    "setown-parent",
+                                    "sysv-memory",
+                                    "sysv-queue",
+                                    "sysv-semaphore",
+                                    "memfd",
+                                    "tiocsti",
+                                    "exec-memory",
+                                    "mprotect-exec",
+                                    "clear-death-signal",
+                                    "setsid"};
+        // JPEG: the helper without Qt; BMP: the Qt helper's readers; SVG: text, so fonts.
+        for (const QString kind : {"jpg", "bmp", "svg"}) {
             for (const QString& probe : probes) {
-                QTest::addRow("%s kind %s locked", qPrintable(probe), qPrintable(kind))
-                    << probe << kind << true << kRefused;
-                QTest::addRow("%s kind %s open", qPrintable(probe), qPrintable(kind))
-                    << probe << kind << false << kDone;
+                for (const QString mode : {"locked", "without-landlock", "open"}) {
+                    QTest::addRow("%s %s %s", qPrintable(probe), qPrintable(kind), qPrintable(mode))
+                        << probe << kind << mode;
+                }
             }
-            // Qt scales large pictures on a thread pool: threads must still start.
-            QTest::addRow("thread kind %s locked", qPrintable(kind))
-                << "thread" << kind << true << kDone;
         }
     }
 
     void attempts() {
         QFETCH(QString, probe);
         QFETCH(QString, kind);
-        QFETCH(bool, locked);
-        QFETCH(int, expected);
-        if (probe == QLatin1String("read-other") && locked && !KernelHasLandlock())
-            QSKIP("this kernel has no Landlock: reading cannot be confined");
+        QFETCH(QString, mode);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString secret = dir.filePath(QStringLiteral("letter.txt"));
         Write(secret, "the player's own file\n");
-
-        QProcessEnvironment env = GameEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TESSAROLL_HELPER_PROBE"), probe);
-        env.insert(QStringLiteral("TESSAROLL_HELPER_PROBE_PATH"), secret);
-        if (!locked)
-            env.insert(QStringLiteral("TESSAROLL_HELPER_NO_LOCKDOWN"), QStringLiteral("1"));
-        const Run run = RunHelper(QStringLiteral(PROBE_HELPER),
-                                  {kind, QStringLiteral("x"), QStringLiteral("fill"),
-                                   QStringLiteral("8"), QStringLiteral("8")},
-                                  kSamples + QStringLiteral("scene.jpg"), env);
-        QVERIFY2(run.status == expected, run.err.constData());
+        QByteArray line = probe.toLatin1();
+        if (probe == QLatin1String("read-other"))
+            line += ' ' + QFile::encodeName(secret);
+        if (probe == QLatin1String("read-game-environment"))
+            line = "read-other /proc/" + QByteArray::number(::getpid()) + "/environ";
         if (probe == QLatin1String("create"))
-            QCOMPARE(QFile::exists(secret + QStringLiteral(".created")), !locked);
+            line += ' ' + QFile::encodeName(secret) + ".created";
+
+        // The terminal the game may have been started from, as the helper's standard error.
+        int master = -1, terminal = -1;
+        const auto closeTerminal = qScopeGuard([&] {
+            ::close(terminal);
+            ::close(master);
+        });
+        if (probe == QLatin1String("tiocsti")) {
+            master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+            QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+            terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            QVERIFY(terminal >= 0);
+        }
+
+        Spawn spawn;
+        const auto number = kind == QLatin1String("jpg")   ? QStringLiteral("1")
+                            : kind == QLatin1String("bmp") ? QStringLiteral("2")
+                                                           : QStringLiteral("6");
+        spawn.arguments = {number, kind, "fill", "8", "8"};
+        spawn.picture = ProbePicture(dir, kind, line);
+        spawn.terminal = terminal;
+        if (mode == QLatin1String("open"))
+            spawn.environment << QStringLiteral("TESSAROLL_HELPER_NO_LOCKDOWN=1");
+        if (mode == QLatin1String("without-landlock"))
+            spawn.kernel = Kernel::WithoutLandlock;
+        const Run run = SpawnHelper(spawn);
+        if (mode == QLatin1String("open")) {
+            QVERIFY2(run.status == kDone, run.describe().constData());
+        } else {
+            QVERIFY2(run.refusedOrKilled(), run.describe().constData());
+        }
+        if (probe == QLatin1String("create"))
+            QCOMPARE(QFile::exists(secret + QStringLiteral(".created")),
+                     mode == QLatin1String("open"));
+    }
+
+    // A helper that cannot be sure of its start ends before it reads its picture, without a
+    // reply: its game has ended (another process in its place), is not named, or left it a
+    // descriptor beyond standard input, output and error.
+    void startRefused_data() {
+        QTest::addColumn<QString>("gamePid");
+        QTest::addColumn<bool>("extraDescriptor");
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("its game") << QString::number(::getpid()) << false << true;
+        QTest::newRow("another game") << QString::number(::getpid() + 100000) << false << false;
+        QTest::newRow("no game named") << QString() << false << false;
+        QTest::newRow("descriptor left open") << QString::number(::getpid()) << true << false;
+    }
+
+    void startRefused() {
+        QFETCH(QString, gamePid);
+        QFETCH(bool, extraDescriptor);
+        QFETCH(bool, answers);
+        for (const char* helper : {HELPER, QT_HELPER}) {
+            Spawn spawn;
+            spawn.helper = QString::fromUtf8(helper);
+            spawn.arguments = {"1", "jpg", "fill", "8", "8"};
+            spawn.picture = kSamples + QStringLiteral("scene.jpg");
+            spawn.extraDescriptor = extraDescriptor;
+            // Empty, it names no game.
+            spawn.environment << QString::fromLatin1(picture::protocol::kGamePidVariable) + '=' +
+                                     gamePid;
+            const Run run = SpawnHelper(spawn);
+            QVERIFY2(run.status == (answers ? 0 : 1), run.describe().constData());
+            QCOMPARE(run.out.isEmpty(), !answers);
+        }
+    }
+
+    // Every step of the lock-down is checked: one that the kernel refuses ends the helper before
+    // it reads its picture, for a raster and a vector kind. Landlock missing is the one step
+    // allowed to fail, and then the picture still loads.
+    void failsClosed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("failing");
+        const QString deathSignal = QStringLiteral("prctl:%1").arg(PR_SET_PDEATHSIG);
+        const QString noNewPrivileges = QStringLiteral("prctl:%1").arg(PR_SET_NO_NEW_PRIVS);
+        for (const QString kind : {"jpg", "svg"}) {
+            for (const QString& failing :
+                 {deathSignal, noNewPrivileges, QStringLiteral("landlock_create_ruleset"),
+                  QStringLiteral("landlock_restrict_self"), QStringLiteral("seccomp")}) {
+                QTest::addRow("%s %s", qPrintable(kind), qPrintable(failing)) << kind << failing;
+            }
+        }
+        // Only vector pictures have files to add to the Landlock ruleset.
+        QTest::addRow("svg landlock_add_rule") << "svg"
+                                               << "landlock_add_rule";
+    }
+
+    void failsClosed() {
+        QFETCH(QString, kind);
+        QFETCH(QString, failing);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString svg = dir.filePath(QStringLiteral("text.svg"));
+        Write(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                   "<text y=\"9\">a</text></svg>");
+        const QByteArray name = failing.toLatin1();
+        Spawn spawn;
+        spawn.helper = QStringLiteral(HELPER);
+        spawn.arguments = {kind == QLatin1String("jpg") ? "1" : "6", kind, "fill", "8", "8"};
+        spawn.picture = kind == QLatin1String("jpg") ? kSamples + QStringLiteral("scene.jpg") : svg;
+        spawn.kernel = Kernel::Failing;
+        spawn.failing = name.constData();
+        const Run run = SpawnHelper(spawn);
+        QVERIFY2(run.status == 1, run.describe().constData());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains("picture helper: "), run.err.constData());
+    }
+
+    // Without Landlock every kind still loads, text included: the vector kinds draw it with the
+    // fonts they opened before the lock-down.
+    void loadsWithoutLandlock_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("jpeg") << "scene.jpg" << QStringList{"1", "jpg", "fill", "40", "30"};
+        QTest::newRow("png") << "scene.png" << QStringList{"7", "png", "fill", "40", "30"};
+        QTest::newRow("bmp") << "scene.bmp" << QStringList{"2", "bmp", "fill", "40", "30"};
+        QTest::newRow("icon") << "badge.ico" << QStringList{"3", "ico", "fill", "40", "30"};
+        QTest::newRow("emf") << "shapes.emf" << QStringList{"4", "emf", "fill", "40", "30"};
+        QTest::newRow("wmf") << "shapes.wmf" << QStringList{"5", "wmf", "fill", "40", "30"};
+        QTest::newRow("svg text") << "" << QStringList{"6", "svg", "fill", "40", "30"};
+    }
+
+    void loadsWithoutLandlock() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString svg = dir.filePath(QStringLiteral("text.svg"));
+        // A black glyph filling most of a white picture.
+        Write(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                   "<rect width=\"40\" height=\"30\" fill=\"white\"/>"
+                   "<text x=\"2\" y=\"28\" font-family=\"serif\" font-size=\"40\">M</text></svg>");
+        Spawn spawn;
+        spawn.helper = QStringLiteral(HELPER);
+        spawn.arguments = arguments;
+        spawn.picture = file.isEmpty() ? svg : kSamples + file;
+        spawn.kernel = Kernel::WithoutLandlock;
+        const Run run = SpawnHelper(spawn);
+        QVERIFY2(run.status == 0, run.describe().constData());
+        QVERIFY(run.out.size() >= 4 * picture::protocol::kHeaderFields);
+        QCOMPARE(Field(run.out, 2), picture::protocol::kLoaded);
+        if (file.isEmpty()) {
+            int dark = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    dark += PixelOf(run.out, x, y).lightness() < 128 ? 1 : 0;
+            QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+        }
+    }
+
+    // What a helper holds as the game starts it, through each of the game's two launchers (the
+    // game's job, and picture-info's own start): the game's process id and no other variable of
+    // the game's, and no descriptor but its picture, its reply and standard error, although the
+    // game has a secret in its environment and a descriptor of its own left open.
+    void startedByTheGame_data() {
+        QTest::addColumn<bool>("job");
+        QTest::newRow("picture job") << true;
+        QTest::newRow("picture-info") << false;
+    }
+
+    void startedByTheGame() {
+        QFETCH(bool, job);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString stall = ProbePicture(dir, QStringLiteral("jpg"), "stall");
+        const int open = ::open("/dev/null", O_RDONLY); // left open to every child, on purpose
+        QVERIFY(open >= 3);
+        qputenv("TESSAROLL_TEST_SECRET", "token");
+        qputenv("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
+        const auto restore = qScopeGuard([open] {
+            ::close(open);
+            qunsetenv("TESSAROLL_TEST_SECRET");
+            qunsetenv("TESSAROLL_PICTURE_HELPER");
+        });
+        picture::client::PictureJob picture;
+        QProcess game;
+        pid_t parent = ::getpid();
+        if (job) {
+            picture.Start(stall, {QSize(40, 30)});
+        } else {
+            game.setProgram(QStringLiteral(PICTURE_INFO));
+            game.setArguments({stall});
+            game.start();
+            QVERIFY(game.waitForStarted());
+            parent = static_cast<pid_t>(game.processId());
+        }
+        pid_t helper = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((helper = ChildOf(parent)) > 0, 5000);
+        const auto stop = qScopeGuard([&] {
+            picture.Cancel();
+            game.kill();
+            game.waitForFinished();
+        });
+        // Once the probe stalls, the helper has passed its own checks and locked itself down.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile(QStringLiteral("/proc/%1/exe").arg(helper)).symLinkTarget() ==
+                QFileInfo(QStringLiteral(PROBE_HELPER)).canonicalFilePath(),
+            5000);
+        QTest::qWait(100);
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(helper));
+        QVERIFY(environ.open(QIODevice::ReadOnly));
+        const QByteArrayList variables = environ.readAll().split('\0');
+        QCOMPARE(variables.value(0), QByteArray(picture::protocol::kGamePidVariable) + '=' +
+                                         QByteArray::number(parent));
+        QCOMPARE(variables.size(), 2); // and the empty end
+        QStringList descriptors = QDir(QStringLiteral("/proc/%1/fd").arg(helper))
+                                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        descriptors.sort();
+        QCOMPARE(descriptors, QStringList({"0", "1", "2"}));
+        QVERIFY(ProcessExists(helper));
     }
 
     // An SVG that names a FIFO and another file of the player's: neither is opened, the picture
@@ -208,21 +556,20 @@ class TestHelperSandbox : public QObject {
         const QString path = dir.filePath(QStringLiteral("refs.svg"));
         Write(path, svg);
 
-        qputenv("TESSAROLL_PICTURE_HELPER", helper.toLocal8Bit());
+        Spawn spawn;
+        spawn.helper = helper;
+        spawn.arguments = {"6", "svg", "fill", "40", "20"};
+        spawn.picture = path;
         if (!locked)
-            qputenv("TESSAROLL_HELPER_NO_LOCKDOWN", "1");
+            spawn.environment << QStringLiteral("TESSAROLL_HELPER_NO_LOCKDOWN=1");
         QElapsedTimer timer;
         timer.start();
-        const auto restore = qScopeGuard([] {
-            qunsetenv("TESSAROLL_PICTURE_HELPER");
-            qunsetenv("TESSAROLL_HELPER_NO_LOCKDOWN");
-        });
-        const picture::client::LoadedPicture picture =
-            picture::client::LoadPicture(path, {QSize(40, 20)});
+        const Run run = SpawnHelper(spawn);
         QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
-        const QImage& board = picture.renderings.front();
-        QCOMPARE(QColor(board.pixel(10, 10)), QColor(Qt::blue));
-        QCOMPARE(QColor(board.pixel(30, 10)), QColor(Qt::green));
+        QVERIFY2(run.status == 0, run.describe().constData());
+        QCOMPARE(Field(run.out, 2), picture::protocol::kLoaded);
+        QCOMPARE(PixelOf(run.out, 10, 10), QColor(Qt::blue));
+        QCOMPARE(PixelOf(run.out, 30, 10), QColor(Qt::green));
     }
 
     // The picture's name swapped between a metafile and a FIFO while it is loaded again and
@@ -274,36 +621,20 @@ class TestHelperSandbox : public QObject {
         qInfo("%d of 40 loads found the metafile", loaded);
     }
 
-    // A helper whose game has already ended when it starts ends at once, without a reply.
-    void gameAlreadyGone_data() {
-        QTest::addColumn<QString>("gamePid");
-        QTest::addColumn<bool>("answers");
-        QTest::newRow("its game") << QString::number(::getpid()) << true;
-        QTest::newRow("another game") << QString::number(::getpid() + 100000) << false;
-    }
-
-    void gameAlreadyGone() {
-        QFETCH(QString, gamePid);
-        QFETCH(bool, answers);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(picture::protocol::kGamePidVariable), gamePid);
-        const Run run = RunHelper(QStringLiteral(HELPER), {"1", "jpg", "fill", "8", "8"},
-                                  kSamples + QStringLiteral("scene.jpg"), env);
-        QCOMPARE(run.status, answers ? 0 : 1);
-        QCOMPARE(run.out.isEmpty(), !answers);
-    }
-
     // The game killed outright during a load: its helper is gone within a second. The test
     // adopts orphans, so that it can see the helper end.
     void gameKilledDuringLoad() {
         QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QProcess game;
         game.setProgram(QStringLiteral(PICTURE_INFO));
-        game.setArguments({kSamples + QStringLiteral("scene.jpg")});
+        game.setArguments({ProbePicture(dir, QStringLiteral("jpg"), "stall")});
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TESSAROLL_PICTURE_HELPER"), QStringLiteral(PROBE_HELPER));
-        env.insert(QStringLiteral("TESSAROLL_HELPER_PROBE"), QStringLiteral("stall"));
         game.setProcessEnvironment(env);
+        // Whatever the test's own runner left open is no part of the case.
+        game.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
         game.start();
         QVERIFY(game.waitForStarted());
         pid_t helper = 0;
@@ -358,12 +689,13 @@ class TestHelperSandbox : public QObject {
         QFETCH(QString, file);
         QFETCH(int, status);
         QFETCH(quint32, failure);
+        Spawn spawn;
+        spawn.helper = QStringLiteral(HELPER);
+        spawn.arguments = arguments;
+        spawn.picture = kSamples + file;
         // The helper starts in well under this; one 8192 x 8192 rendering alone needs 256 MiB.
-        const Run run =
-            RunHelper(QStringLiteral(HELPER), arguments, kSamples + file, GameEnvironment(), [] {
-                const rlimit as{256ULL << 20, 256ULL << 20};
-                ::setrlimit(RLIMIT_AS, &as);
-            });
+        spawn.addressSpace = 256ULL << 20;
+        const Run run = SpawnHelper(spawn);
         QCOMPARE(run.status, status);
         if (status != 0)
             return;
