@@ -33,7 +33,15 @@ int JpegCode(const NotLoaded& f) {
     return protocol::kJpegOutOfMemory;
 }
 
+std::string Text(const OutOfTime&) {
+    return "The picture is too large or took too long to load";
+}
+
 std::string Text(const NotLoaded& f) {
+    // Refused at a pixel cap or out of memory: the picture may be sound, only too large.
+    if (f.failure == Failure::TooLarge) {
+        return Text(OutOfTime{});
+    }
     switch (f.kind) {
     case PictureKind::Jpeg:
         return "JPEG error #" + std::to_string(JpegCode(f));
@@ -48,10 +56,6 @@ std::string Text(const NotLoaded& f) {
         break;
     }
     return "Bitmap image is not valid";
-}
-
-std::string Text(const OutOfTime&) {
-    return "The picture is too large or took too long to load";
 }
 
 std::string Text(const HelperNotStarted& f) {

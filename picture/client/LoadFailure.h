@@ -21,10 +21,11 @@ struct CannotOpen {
     int error = 0;
 };
 
-// The helper's answer, or its loss: crashed or answered with something that is not a reply.
+// The helper's answer, or its loss (crashed or answered with something that is not a reply),
+// which is worded as a picture that is not valid.
 struct NotLoaded {
     protocol::PictureKind kind = protocol::PictureKind::Jpeg;
-    protocol::Failure failure = protocol::Failure::TooLarge;
+    protocol::Failure failure = protocol::Failure::NotValid;
     int jpegCode = 0; // with Failure::Jpeg
 };
 

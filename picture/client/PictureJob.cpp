@@ -179,7 +179,7 @@ void PictureJob::Exited(int code, QProcess::ExitStatus status) {
 }
 
 void PictureJob::FailAsLost() {
-    Fail(NotLoaded{kind_, protocol::Failure::TooLarge});
+    Fail(NotLoaded{kind_, protocol::Failure::NotValid});
 }
 
 void PictureJob::Fail(const LoadFailure& failure) {

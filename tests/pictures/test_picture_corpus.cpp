@@ -24,14 +24,18 @@ QString CorpusDir() {
 }
 
 // The error box's text for each format folder.
+// A failure is the format's own text, or, for a picture whose header claims more than a load may
+// hold (a broken file can claim anything), the words for a picture too large to load.
 QRegularExpression FormatError(const QString& format) {
+    QString own = QStringLiteral("Bitmap image is not valid\\.");
     if (format == QLatin1String("jpeg"))
-        return QRegularExpression(QStringLiteral("^JPEG error #\\d+\\.$"));
-    if (format == QLatin1String("ico"))
-        return QRegularExpression(QStringLiteral("^Icon image is not valid\\.$"));
-    if (format == QLatin1String("emf") || format == QLatin1String("wmf"))
-        return QRegularExpression(QStringLiteral("^Metafile is not valid\\.$"));
-    return QRegularExpression(QStringLiteral("^Bitmap image is not valid\\.$"));
+        own = QStringLiteral("JPEG error #\\d+\\.");
+    else if (format == QLatin1String("ico"))
+        own = QStringLiteral("Icon image is not valid\\.");
+    else if (format == QLatin1String("emf") || format == QLatin1String("wmf"))
+        own = QStringLiteral("Metafile is not valid\\.");
+    return QRegularExpression(
+        QStringLiteral("^(?:%1|The picture is too large or took too long to load\\.)$").arg(own));
 }
 
 void LimitChild() {

@@ -412,12 +412,14 @@ class TestPictureLoader : public QObject {
         QTest::newRow("jpeg that cannot be read")
             << "scene.jpg" << QByteArray() << Refusal(Why::CannotRead)
             << QStringLiteral("JPEG error #%1").arg(JERR_FILE_READ);
+        const QString tooLarge =
+            QStringLiteral("The picture is too large or took too long to load");
         QTest::newRow("jpeg too large")
-            << "scene.jpg" << QByteArray() << Refusal(Why::TooLarge) << lost;
+            << "scene.jpg" << QByteArray() << Refusal(Why::TooLarge) << tooLarge;
         QTest::newRow("jpeg not valid")
             << "scene.jpg" << QByteArray() << Refusal(Why::NotValid) << lost;
         QTest::newRow("metafile too large")
-            << "shapes.wmf" << QByteArray() << Refusal(Why::TooLarge) << "Metafile is not valid";
+            << "shapes.wmf" << QByteArray() << Refusal(Why::TooLarge) << tooLarge;
         QTest::newRow("jpeg number for a bitmap")
             << "scene.bmp" << QByteArray() << Failure(JERR_NO_SOI) << "Bitmap image is not valid";
         QTest::newRow("number with another failure")
@@ -474,7 +476,7 @@ class TestPictureLoader : public QObject {
         QTest::newRow("endless device as jpeg") << "zero.jpg" << jpegError.arg(JERR_FILE_READ);
         QTest::newRow("silent pipe") << "pipe.jpg" << jpegError.arg(JERR_FILE_READ);
         QTest::newRow("compressed bomb") << "bomb.svgz"
-                                         << "Bitmap image is not valid";
+                                         << "The picture is too large or took too long to load";
         QTest::newRow("huge text chunks") << "text.png"
                                           << "(loaded)";
         QTest::newRow("huge translucent canvas") << "canvas.svg"

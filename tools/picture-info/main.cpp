@@ -213,7 +213,7 @@ Load(const std::string& path, const std::string& suffix, picture::protocol::Pict
     if (error != 0) {
         return picture::client::CannotOpen{path, error};
     }
-    const picture::client::NotLoaded lost{kind, Failure::TooLarge};
+    const picture::client::NotLoaded lost{kind, Failure::NotValid};
     const std::string helper = picture::client::PictureHelperPath();
     if (helper.empty()) {
         return picture::client::HelperNotStarted{picture::client::ExpectedHelperPath()};
