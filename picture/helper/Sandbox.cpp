@@ -215,15 +215,18 @@ bool ApplySeccomp(const Needs& needs, Landlock landlock) {
     list.Allow(SCMP_SYS(newfstatat));
     // Memory, never executable: no code arrives after the lock-down.
     list.Allow(SCMP_SYS(mmap), Without(2, PROT_EXEC));
-    list.Allow(SCMP_SYS(mprotect), Without(2, PROT_EXEC));
-    for (const int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(futex),
-                           SCMP_SYS(exit_group)}) {
+    for (const int call :
+         {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(futex), SCMP_SYS(exit_group)}) {
         list.Allow(call);
     }
     if (needs.qt) {
-        // QFile seeks and asks its size; QImage asks how much memory and how many processors
-        // there are before it allocates or splits work.
-        for (const int call : {SCMP_SYS(lseek), SCMP_SYS(getpid), SCMP_SYS(sysinfo)}) {
+        // QByteArray grows by realloc; the C library grows a pool thread's heap by mprotect.
+        list.Allow(SCMP_SYS(mremap));
+        list.Allow(SCMP_SYS(mprotect), Without(2, PROT_EXEC));
+        // Qt's readers seek in the picture; the C library's qsort asks how much memory there is
+        // before it sorts a large array (fonts, TIFF); Qt asks its own process id and how many
+        // processors it may use when it sizes work. All three answer about the helper alone.
+        for (const int call : {SCMP_SYS(lseek), SCMP_SYS(sysinfo), SCMP_SYS(getpid)}) {
             list.Allow(call);
         }
         list.Allow(SCMP_SYS(sched_getaffinity), Is(0, 0));
