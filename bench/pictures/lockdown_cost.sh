@@ -13,20 +13,30 @@ convert -size 8x8 xc:orange BMP3:"$work/tiny.bmp"
 printf '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><text y="8">a</text></svg>' \
     >"$work/tiny.svg"
 
+# wall_ms CMD...: the wall time of one run in milliseconds, to the microsecond (the lock-down costs
+# less than the millisecond that time(1) resolves).
+wall_ms() {
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1
+    local end=$EPOCHREALTIME
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) * 1000 }'
+}
+
 # measure NAME KIND FILE: one line "NAME WITH_MS WITHOUT_MS DIFF_MS".
 measure() {
     local name=$1 kind=$2 file=$3 ext=${3##*.}
     : >"$work/with" >"$work/without"
     for _ in $(seq "$runs"); do
-        wall_and_cpu_ms as_game "$probe" "$kind" "$ext" fill 400 300 <"$file" >>"$work/with"
-        wall_and_cpu_ms as_game env TESSAROLL_HELPER_NO_LOCKDOWN=1 \
-            "$probe" "$kind" "$ext" fill 400 300 <"$file" >>"$work/without"
+        wall_ms as_game "$probe" "$kind" "$ext" fill 400 300 <"$file" >>"$work/with"
+        # The same chain of programs, the probe's switch in the environment.
+        TESSAROLL_HELPER_NO_LOCKDOWN=1 wall_ms as_game "$probe" "$kind" "$ext" fill 400 300 \
+            <"$file" >>"$work/without"
     done
     local w o
-    w=$(awk '{ print $1 }' "$work/with" | median)
-    o=$(awk '{ print $1 }' "$work/without" | median)
+    w=$(median <"$work/with")
+    o=$(median <"$work/without")
     echo "# $name: medians of $runs runs, wall ms: with lock-down $w, without $o"
-    awk -v n="$name" -v a="$w" -v b="$o" 'BEGIN { printf "lockdown_cost/%s_ms %.1f\n", n, a - b }'
+    awk -v n="$name" -v a="$w" -v b="$o" 'BEGIN { printf "lockdown_cost/%s_ms %.2f\n", n, a - b }'
 }
 
 measure tiny_jpeg 1 "$work/tiny.jpg"
