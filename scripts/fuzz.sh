@@ -15,8 +15,13 @@ trap 'rm -rf "$work"' EXIT
 
 # seed TARGET CORPUS: the corpus starts from the sample pictures and the tests' fixtures, each
 # dressed as the target reads its input.
+# reply ARGS...: the helper's reply to standard input, started as the game starts it (its parent
+# named as the game, no descriptor but 0, 1 and 2), or it refuses to decode.
 reply() {
-    ASAN_OPTIONS=detect_leaks=0 build-fuzz/libexec/tessaroll-picture-helper "$@" || true
+    ASAN_OPTIONS=detect_leaks=0 bash -c 'for fd in /proc/$$/fd/*; do
+            fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done 2>/dev/null
+        TESSAROLL_GAME_PID=$PPID exec "$0" "$@"' build-fuzz/libexec/tessaroll-picture-helper "$@" ||
+        true
 }
 seed() {
     local corpus=$2 f i ext kind
