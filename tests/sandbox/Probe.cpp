@@ -199,11 +199,15 @@ int RunProbe(int fd) {
     char head[4096] = {};
     const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
     const std::string text(head, n > 0 ? static_cast<std::size_t>(n) : 0);
+    // At the start of the picture, or of any line of its head: a valid picture may carry it in a
+    // comment or after its end.
     const std::string prefix = "tessaroll-probe ";
-    if (text.rfind(prefix, 0) != 0) {
+    std::size_t at = text.compare(0, prefix.size(), prefix) == 0 ? 0 : text.find('\n' + prefix);
+    if (at == std::string::npos) {
         return -1;
     }
-    const std::string line = text.substr(prefix.size(), text.find('\n') - prefix.size());
+    at += text[at] == '\n' ? 1 + prefix.size() : prefix.size();
+    const std::string line = text.substr(at, text.find('\n', at) - at);
     const std::string name = line.substr(0, line.find(' '));
     const std::string argument =
         line.find(' ') == std::string::npos ? std::string() : line.substr(line.find(' ') + 1);

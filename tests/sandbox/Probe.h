@@ -1,6 +1,7 @@
-// A simulated compromised decoder, linked into the test build of the helper: a picture that
-// starts with "tessaroll-probe NAME [ARGUMENT]" makes it try attempt NAME at its first read, after
-// the lock-down, as hostile code in a decoder would.
+// A simulated compromised decoder, linked into the test build of the helper: a picture whose
+// first 4 KiB hold the line "tessaroll-probe NAME [ARGUMENT]" (at its start, or after a line
+// feed) makes it try attempt NAME at its first read, after the lock-down, as hostile code in a
+// decoder would.
 #pragma once
 
 namespace picture::helper {

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
+#include "LoadFailure.h"
 #include "PictureJob.h"
 #include "PictureLoader.h"
 
@@ -515,6 +516,57 @@ class TestHelperSandbox : public QObject {
         descriptors.sort();
         QCOMPARE(descriptors, QStringList({"0", "1", "2"}));
         QVERIFY(ProcessExists(helper));
+    }
+
+    // A helper that the filter ends, for a call outside its list, fails the load with the
+    // kind's own text, as a damaged picture of that kind does. Each picture is valid, and loads
+    // with the installed helper; the probe helper finds the attempt in its comment or its tail.
+    void endedByTheFilter_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("jpeg") << "jpg" << int(picture::protocol::PictureKind::Jpeg);
+        QTest::newRow("bmp") << "bmp" << int(picture::protocol::PictureKind::Bitmap);
+        QTest::newRow("svg") << "svg" << int(picture::protocol::PictureKind::Svg);
+    }
+
+    void endedByTheFilter() {
+        QFETCH(QString, extension);
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray attempt = "\ntessaroll-probe fork\n";
+        const QString path = dir.filePath(QStringLiteral("valid.") + extension);
+        if (extension == QLatin1String("svg")) {
+            Write(path, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                        "<rect width=\"40\" height=\"30\" fill=\"red\"/></svg>\n<!--" +
+                            attempt + "-->\n");
+        } else {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            image.setText(QStringLiteral("Comment"), QString::fromLatin1(attempt));
+            QVERIFY(image.save(path)); // JPEG keeps the text as a comment
+            if (extension == QLatin1String("bmp")) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::Append));
+                file.write(attempt);
+            }
+        }
+        const auto restore = qScopeGuard([] { qunsetenv("TESSAROLL_PICTURE_HELPER"); });
+        qputenv("TESSAROLL_PICTURE_HELPER", HELPER);
+        const QSize own = extension == QLatin1String("svg") ? QSize(40, 30) : QSize(8, 8);
+        QCOMPARE(picture::client::LoadPicture(path, {QSize(40, 30)}).size, own);
+
+        qputenv("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
+        const QString expected = QString::fromLocal8Bit(picture::client::FailureText(
+            picture::client::NotLoaded{static_cast<picture::protocol::PictureKind>(kind),
+                                       picture::protocol::Failure::NotValid}));
+        QString message;
+        try {
+            picture::client::LoadPicture(path, {QSize(40, 30)});
+        } catch (const tk::Exception& e) {
+            message = e.Message();
+        }
+        QCOMPARE(message, expected);
     }
 
     // An SVG that names a FIFO and another file of the player's: neither is opened, the picture
