@@ -33,6 +33,8 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -97,38 +99,6 @@ struct Run {
     }
 };
 
-// In the child, before exec: a filter that answers error to the calls the case names. Filters
-// are inherited across exec, so the helper meets these answers.
-bool InstallKernelFilter(Kernel kernel, const char* failing) {
-    if (kernel == Kernel::AsItIs) {
-        return true;
-    }
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-        return false;
-    }
-    scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
-    if (ctx == nullptr) {
-        return false;
-    }
-    bool ok = true;
-    if (kernel == Kernel::WithoutLandlock) {
-        for (const int call : {SCMP_SYS(landlock_create_ruleset), SCMP_SYS(landlock_add_rule),
-                               SCMP_SYS(landlock_restrict_self)}) {
-            ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), call, 0) == 0;
-        }
-    } else if (std::strncmp(failing, "prctl:", 6) == 0) {
-        const auto option = static_cast<scmp_datum_t>(std::atoi(failing + 6));
-        ok = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 1,
-                              scmp_arg_cmp{0, SCMP_CMP_EQ, option, 0}) == 0;
-    } else {
-        ok = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), seccomp_syscall_resolve_name(failing),
-                              0) == 0;
-    }
-    ok = ok && seccomp_load(ctx) == 0;
-    seccomp_release(ctx);
-    return ok;
-}
-
 QByteArray ReadAll(int fd) {
     QByteArray bytes;
     char buffer[65536];
@@ -140,6 +110,42 @@ QByteArray ReadAll(int fd) {
             return bytes;
         bytes.append(buffer, n);
     }
+}
+
+// A filter that answers error to the calls the case names, compiled before the fork so that the
+// child only has to install it (a forked child of a threaded test may not allocate). Filters are
+// inherited across exec, so the helper meets these answers. Empty for Kernel::AsItIs.
+std::vector<sock_filter> KernelFilter(Kernel kernel, const char* failing) {
+    if (kernel == Kernel::AsItIs) {
+        return {};
+    }
+    scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
+    const auto release = qScopeGuard([ctx] { seccomp_release(ctx); });
+    bool ok = ctx != nullptr;
+    if (kernel == Kernel::WithoutLandlock) {
+        for (const int call : {SCMP_SYS(landlock_create_ruleset), SCMP_SYS(landlock_add_rule),
+                               SCMP_SYS(landlock_restrict_self)}) {
+            ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), call, 0) == 0;
+        }
+    } else if (std::strncmp(failing, "prctl:", 6) == 0) {
+        const auto option = static_cast<scmp_datum_t>(std::atoi(failing + 6));
+        ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 1,
+                                    scmp_arg_cmp{0, SCMP_CMP_EQ, option, 0}) == 0;
+    } else {
+        ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM),
+                                    seccomp_syscall_resolve_name(failing), 0) == 0;
+    }
+    // libseccomp writes the program to a descriptor; a pipe holds one this small.
+    int pipe[2];
+    if (!ok || ::pipe2(pipe, O_CLOEXEC) != 0)
+        return {};
+    ok = seccomp_export_bpf(ctx, pipe[1]) == 0;
+    ::close(pipe[1]);
+    const QByteArray program = ReadAll(pipe[0]);
+    ::close(pipe[0]);
+    std::vector<sock_filter> filter(static_cast<std::size_t>(program.size()) / sizeof(sock_filter));
+    std::memcpy(filter.data(), program.constData(), filter.size() * sizeof(sock_filter));
+    return ok ? filter : std::vector<sock_filter>{};
 }
 
 Run SpawnHelper(const Spawn& spawn) {
@@ -169,6 +175,10 @@ Run SpawnHelper(const Spawn& spawn) {
     if (picture < 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         return run;
     const int extra = spawn.extraDescriptor ? ::open("/dev/null", O_RDONLY) : -1;
+    std::vector<sock_filter> filter = KernelFilter(spawn.kernel, spawn.failing);
+    if (spawn.kernel != Kernel::AsItIs && filter.empty())
+        return run;
+    const sock_fprog bpf{static_cast<unsigned short>(filter.size()), filter.data()};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(picture, STDIN_FILENO);
@@ -182,7 +192,8 @@ Run SpawnHelper(const Spawn& spawn) {
             const rlimit as{spawn.addressSpace, spawn.addressSpace};
             ::setrlimit(RLIMIT_AS, &as);
         }
-        if (!InstallKernelFilter(spawn.kernel, spawn.failing))
+        if (!filter.empty() && (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &bpf) != 0))
             ::_exit(99);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
