@@ -10,7 +10,9 @@
 
 #include "HelperRequest.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/ucontext.h>
 #include <unistd.h>
 
 #include <linux/landlock.h>
@@ -170,6 +173,7 @@ class AllowList {
     template <typename... Conditions> void Allow(int call, Conditions... conditions) {
         Add(SCMP_ACT_ALLOW, call, conditions...);
     }
+    void Trap(int call) { Add(SCMP_ACT_TRAP, call); }
     // A call a library makes and copes with being refused: answered with error, not fatal.
     template <typename... Conditions> void Answer(int call, int error, Conditions... conditions) {
         Add(SCMP_ACT_ERRNO(static_cast<std::uint32_t>(error)), call, conditions...);
@@ -198,6 +202,68 @@ scmp_arg_cmp Without(unsigned int argument, scmp_datum_t bits) {
     return scmp_arg_cmp{argument, SCMP_CMP_MASKED_EQ, bits, 0};
 }
 
+// fstat as the C library makes it is newfstatat with an empty path, which the filter cannot tell
+// from a path's stat (its size and dates). So newfstatat is trapped, and answered here: by the
+// fd-only fstat for an empty path, and for a path only where Landlock confines opening (vector
+// kinds), by opening it read-only, so that the ruleset decides; anything else is refused.
+#if defined(__x86_64__)
+constexpr bool kAnswersStat = true;
+std::atomic<bool> statOpensPaths{false};
+
+long StatByOpening(int folder, const char* path, int flags, struct stat* st) {
+    char copy[PATH_MAX]; // the caller's path may change under us; what is checked is the copy
+    const std::size_t length = ::strnlen(path, sizeof copy);
+    if (length == sizeof copy) {
+        return -ENAMETOOLONG;
+    }
+    std::memcpy(copy, path, length + 1);
+    const int nofollow = (flags & AT_SYMLINK_NOFOLLOW) != 0 ? O_NOFOLLOW : 0;
+    const long fd = ::syscall(SYS_openat, folder, copy,
+                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | nofollow);
+    if (fd < 0) {
+        return -errno;
+    }
+    const long result = ::syscall(SYS_fstat, fd, st) == 0 ? 0 : -errno;
+    ::syscall(SYS_close, fd);
+    return result;
+}
+
+void AnswerStat(int, siginfo_t* info, void* context) {
+    const int saved = errno;
+    greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    long result = -ENOSYS;
+    if (info->si_syscall == SYS_newfstatat) {
+        const auto folder = static_cast<int>(registers[REG_RDI]);
+        const auto* path = reinterpret_cast<const char*>(registers[REG_RSI]);
+        auto* st = reinterpret_cast<struct stat*>(registers[REG_RDX]);
+        const auto flags = static_cast<int>(registers[REG_R10]);
+        if ((flags & AT_EMPTY_PATH) != 0 && path != nullptr && path[0] == '\0') {
+            result = ::syscall(SYS_fstat, folder, st) == 0 ? 0 : -errno;
+        } else if (statOpensPaths && path != nullptr) {
+            result = StatByOpening(folder, path, flags, st);
+        } else {
+            result = -EACCES;
+        }
+    }
+    registers[REG_RAX] = result;
+    errno = saved;
+}
+
+bool AnswerStatHere(bool opensPaths) {
+    statOpensPaths = opensPaths;
+    struct sigaction action = {};
+    action.sa_sigaction = AnswerStat;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGSYS, &action, nullptr) == 0;
+}
+#else
+constexpr bool kAnswersStat = false;
+bool AnswerStatHere(bool) {
+    return true;
+}
+#endif
+
 bool ApplySeccomp(const Needs& needs, Landlock landlock) {
     AllowList list;
     // The picture, the reply and messages. Reading any descriptor reads only what the helper
@@ -210,9 +276,14 @@ bool ApplySeccomp(const Needs& needs, Landlock landlock) {
     // The C library's stream over the picture asks for its mode; nothing else of fcntl (no
     // F_SETOWN, F_SETSIG or F_SETLEASE, which aim signals at other processes).
     list.Allow(SCMP_SYS(fcntl), Is(1, F_GETFL));
-    // fstat, as the C library makes it. The filter cannot see the empty path that makes it one,
-    // so a path's size and times stay visible (README).
-    list.Allow(SCMP_SYS(newfstatat));
+    // fstat, answered by AnswerStat; elsewhere allowed, and a path's size and dates show.
+    if (kAnswersStat) {
+        list.Trap(SCMP_SYS(newfstatat));
+        list.Allow(SCMP_SYS(fstat));
+        list.Allow(SCMP_SYS(rt_sigreturn));
+    } else {
+        list.Allow(SCMP_SYS(newfstatat));
+    }
     // Memory, never executable: no code arrives after the lock-down.
     list.Allow(SCMP_SYS(mmap), Without(2, PROT_EXEC));
     for (const int call :
@@ -289,6 +360,9 @@ bool LockDown(const Needs& needs) {
     // Threads started now are inside the Landlock domain, and the filter reaches them too.
     if (needs.startThreads != nullptr) {
         needs.startThreads();
+    }
+    if (!AnswerStatHere(!needs.fonts.empty() && landlock == Landlock::Applied)) {
+        return Refuse("stat answer");
     }
     if (!ApplySeccomp(needs, landlock)) {
         errno = errno == 0 ? EINVAL : errno;

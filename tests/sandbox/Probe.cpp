@@ -24,6 +24,7 @@
 #include <sys/sem.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,6 +221,11 @@ int RunProbe(int fd) {
     }
     const std::map<std::string, bool (*)(const std::string&, int)> attempts = {
         {"read-other", [](const std::string& a, int) { return ReadOther(a); }},
+        {"stat-other",
+         [](const std::string& a, int) {
+             struct stat st = {};
+             return ::stat(a.c_str(), &st) == 0;
+         }},
         {"create", [](const std::string& a, int) { return Create(a); }},
         {"execve", [](const std::string&, int) { return Execute(); }},
         {"fork", [](const std::string&, int) { return Fork(); }},

@@ -266,29 +266,14 @@ class TestHelperSandbox : public QObject {
         QTest::addColumn<QString>("probe");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("mode");
-        const QStringList probes = {"read-other",
-                                    "read-game-environment",
-                                    "create",
-                                    "execve",
-                                    "fork",
-                                    "threads",
-                                    "socket-unix",
-                                    "socket-inet",
-                                    "signal-parent",
-                                    "prlimit-parent",
-                                    "priority-parent",
-                                    "priority-user",
-                                    "affinity-parent",
-                                    "ioprio-parent",
-                                    "setown-parent",
-                                    "sysv-memory",
-                                    "sysv-queue",
-                                    "sysv-semaphore",
-                                    "memfd",
-                                    "tiocsti",
-                                    "exec-memory",
-                                    "mprotect-exec",
-                                    "clear-death-signal",
+        const QStringList probes = {"read-other",     "stat-other",      "read-game-environment",
+                                    "create",         "execve",          "fork",
+                                    "threads",        "socket-unix",     "socket-inet",
+                                    "signal-parent",  "prlimit-parent",  "priority-parent",
+                                    "priority-user",  "affinity-parent", "ioprio-parent",
+                                    "setown-parent",  "sysv-memory",     "sysv-queue",
+                                    "sysv-semaphore", "memfd",           "tiocsti",
+                                    "exec-memory",    "mprotect-exec",   "clear-death-signal",
                                     "setsid"};
         // JPEG: the helper without Qt; BMP: the Qt helper's readers; SVG: text, so fonts.
         for (const QString kind : {"jpg", "bmp", "svg"}) {
@@ -310,7 +295,7 @@ class TestHelperSandbox : public QObject {
         const QString secret = dir.filePath(QStringLiteral("letter.txt"));
         Write(secret, "the player's own file\n");
         QByteArray line = probe.toLatin1();
-        if (probe == QLatin1String("read-other"))
+        if (probe == QLatin1String("read-other") || probe == QLatin1String("stat-other"))
             line += ' ' + QFile::encodeName(secret);
         if (probe == QLatin1String("read-game-environment"))
             line = "read-other /proc/" + QByteArray::number(::getpid()) + "/environ";
