@@ -339,6 +339,9 @@ bool StartConfined() {
     }
     long other = -1;
     if (!OnlyStandardDescriptors(&other)) {
+        if (other < 0) {
+            return Refuse("listing descriptors");
+        }
         std::fprintf(stderr,
                      "picture helper: descriptor %ld is open beyond standard input, output "
                      "and error\n",
@@ -365,8 +368,8 @@ bool LockDown(const Needs& needs) {
         return Refuse("stat answer");
     }
     if (!ApplySeccomp(needs, landlock)) {
-        errno = errno == 0 ? EINVAL : errno;
-        return Refuse("seccomp filter");
+        std::fputs("picture helper: seccomp filter not loaded\n", stderr);
+        return false;
     }
     return true;
 }
