@@ -44,6 +44,20 @@ cell() { echo "$((ox + ($1 - 1) * 80 + 40)) $((oy + ($2 - 1) * 60 + 30))"; }
 shot() { import -window root -crop "511x${height}+346+133" +repage "$work/$1.png"; }
 differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 region() { convert "$work/$1.png" -crop "$2" +repage "$work/$1-$3.png"; }
+# Looks again and again (for 20 s at most) until the part of the window that geometry names
+# differs from the same part of the earlier look reference in more than threshold pixels; the
+# last look is left as name. A loaded machine may take seconds to show a change.
+changes() {
+    local name=$1 reference=$2 geometry=$3 threshold=$4
+    region "$reference" "$geometry" part
+    for _ in $(seq 100); do
+        shot "$name"
+        region "$name" "$geometry" part
+        [ "$(differ "$reference-part" "$name-part")" -gt "$threshold" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
 
 # Load Image opens the real dialog, where the file name is typed. Xvfb has no window
 # manager, so the keyboard focus is given to the dialog by hand.
@@ -55,39 +69,27 @@ sleep 1
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 10 "$work/images/scene.jpg"
 xdotool key Return
-sleep 1.5
-shot loaded
-[ "$(differ start loaded)" -gt 10000 ] || fail "the picture did not appear on the board"
+board="400x300+0+$menu"
+changes loaded start "$board" 10000 || fail "the picture did not appear on the board"
 
 # Start ! then a pick and a swap with real clicks.
 xdotool mousemove $((ox + 416 + 40)) $((oy + 7 + 13)) click 1
-sleep 0.5
-shot scrambled
-region loaded 400x300+0+$menu board
-region scrambled 400x300+0+$menu board
-[ "$(differ loaded-board scrambled-board)" -gt 10000 ] || fail "Start ! did not scramble"
+changes scrambled loaded "$board" 10000 || fail "Start ! did not scramble"
 
 xdotool mousemove $(cell 2 2)
-sleep 0.3
-shot hover
-region hover 96x72+408+$((menu + 224)) anttass
-region scrambled 96x72+408+$((menu + 224)) anttass
-[ "$(differ scrambled-anttass hover-anttass)" -gt 100 ] || fail "the hovered piece is not shown"
+changes hover scrambled "96x72+408+$((menu + 224))" 100 || fail "the hovered piece is not shown"
 
 xdotool click 1
-sleep 0.3
+changes picked hover "96x72+408+$((menu + 112))" 100 || fail "the picked piece is not shown"
 xdotool mousemove $(cell 4 3)
 sleep 0.2
 xdotool click 1
-sleep 0.5
-shot swapped
-region swapped 400x300+0+$menu board
-[ "$(differ scrambled-board swapped-board)" -gt 1000 ] || fail "the swap did not move pieces"
+changes swapped picked "$board" 1000 || fail "the swap did not move pieces"
 echo "play ok"
 
 # File > Quit through the menu: Quit is the second item, below Stats.
 xdotool mousemove $((ox + 18)) $((133 + menu / 2)) click 1
-sleep 0.5
+changes menu swapped "120x60+0+$menu" 500 || fail "File did not open its menu"
 xdotool mousemove $((ox + 40)) $((oy + 33)) click 1
 for _ in $(seq 50); do
     kill -0 "$game" 2>/dev/null || break
