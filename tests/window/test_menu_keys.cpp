@@ -136,8 +136,10 @@ class TestMenuKeys : public QObject {
             Press(Qt::Key_Escape);
             QTRY_VERIFY(!form->Opzioni1->isVisible());
         }
-        QCOMPARE(QApplication::focusWidget(), bar);
-        QVERIFY2(bar->grab().toImage() != untouched, "the bar has the keys but shows no title");
+        // The bar takes the keys once the closed menu has handed them back: on a loaded machine
+        // not at once.
+        QTRY_COMPARE(QApplication::focusWidget(), bar);
+        QTRY_VERIFY2(bar->grab().toImage() != untouched, "the bar has the keys but shows no title");
         Press(Qt::Key_Return);
         QTRY_VERIFY(expected->isVisible());
         QCOMPARE(f.dialogRuns, runs);

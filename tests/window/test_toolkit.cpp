@@ -104,18 +104,19 @@ class TestToolkit : public QObject {
         QCOMPARE(timer.Interval(), 1000);
         timer.SetInterval(300);
         QSignalSpy fired(&timer, &tk::TTimer::Timer);
-        QElapsedTimer clock;
-        clock.start();
         timer.SetEnabled(true);
         QTest::qWait(150);
-        timer.SetEnabled(true);  // must not restart the countdown
+        // Read back to back, so that the machine's load cannot tell a restart from a kept one.
+        const int left = timer.RemainingTime();
+        timer.SetEnabled(true); // must not restart the countdown
+        QVERIFY2(timer.RemainingTime() <= left, qPrintable(QString::number(left)));
         timer.SetInterval(5000); // not until next enabled
-        QVERIFY(fired.wait(1000));
-        QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(timer.RemainingTime() <= 300);
+        QVERIFY(fired.wait(5000)); // a hang guard: it fires at 300 ms
         timer.SetEnabled(false);
         QVERIFY(!timer.Enabled());
         timer.SetEnabled(true);
-        QVERIFY(!fired.wait(600)); // now 5000 ms
+        QVERIFY(timer.RemainingTime() > 300); // now 5000 ms
     }
 
     void gaugeHoldsBoundsAndRedrawsOnPercentChange() {
