@@ -35,9 +35,13 @@ QStringList Dump(const ScoreTable& table) {
 }
 
 // Loads path; returns the error text, empty on success.
+// The ceiling of these tests: the reader's code is the same at any ceiling, and a small one lets
+// files of a few MiB pass it where the game's 64 MiB would take gigabytes.
+constexpr std::size_t kCeiling = std::size_t{1} << 20;
+
 QString Load(const QString& path, ScoreTable& table) {
     try {
-        LoadScoreFile(path, table);
+        LoadScoreFile(path, table, kCeiling);
     } catch (const tk::Exception& e) {
         return e.Message();
     }
@@ -74,8 +78,8 @@ class TestScoreFile : public QObject {
     void storedBytesPastTheCeilingAreOutOfMemory_data();
     void storedBytesPastTheCeilingAreOutOfMemory();
     void aHoleBeyondTheCeilingFailsAtOnce();
-    void gigabyteLinesEndQuickly_data();
-    void gigabyteLinesEndQuickly();
+    void longLinesEndAtTheCeiling_data();
+    void longLinesEndAtTheCeiling();
 
   private:
     // Writes the pieces one after another; a number stands for a hole of that many zero bytes,
@@ -403,14 +407,15 @@ void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored_data() {
     QTest::addColumn<qint64>("rows");
     QTest::addColumn<QStringList>("cells");
 
-    const qint64 hole = qint64{3} << 30;
+    // Three times the ceiling of zero bytes, which are blanks to a count.
+    const qint64 hole = 3 * qint64{kCeiling};
     const QStringList twoByTwo = {"0\t0\tPicture Name", "0\t1\tB", "1\t0\tTimes Played", "1\t1\tD"};
-    QTest::newRow("3 GiB hole before the column count")
+    QTest::newRow("hole before the column count")
         << QList<QVariant>{hole, QByteArray("2\n2\nA\nB\nC\nD\n")} << 2LL << twoByTwo;
-    QTest::newRow("3 GiB hole before the row count")
+    QTest::newRow("hole before the row count")
         << QList<QVariant>{QByteArray("2\n"), hole, QByteArray("2\nA\nB\nC\nD\n")} << 2LL
         << twoByTwo;
-    QTest::newRow("3 GiB hole after the row count on its line")
+    QTest::newRow("hole after the row count on its line")
         << QList<QVariant>{QByteArray("2\n2"), hole, QByteArray("\nA\nB\nC\nD\n")} << 2LL
         << twoByTwo;
     QTest::newRow("blanks and blank lines before a count")
@@ -439,9 +444,8 @@ void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored() {
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(Load(WriteSparse(pieces), table), QString());
-    // Hang guard only: gigabytes are read through, slowly on a busy machine; the time that
-    // matters is measured in bench/stats/memory.sh.
-    QVERIFY2(clock.elapsed() < 120000, qPrintable(QString::number(clock.elapsed())));
+    // Hang guard only; the time that matters is measured in bench/stats/memory.sh.
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(table.RowCount(), rows);
     QCOMPARE(Dump(table), cells);
     // Only the non-empty cells' own bytes are kept, with one table entry each.
@@ -457,8 +461,9 @@ void TestScoreFile::skippedBytesAndEmptyCellsAreNotStored() {
 }
 
 void TestScoreFile::aZeroRunInsideACellIsKept() {
-    // The hole's zero bytes are text like any other: a cell of a, 1 MiB of NULs and z.
-    const qint64 zeros = 1 << 20;
+    // The hole's zero bytes are text like any other: a cell of a, a quarter of the ceiling of
+    // NULs, and z.
+    const qint64 zeros = qint64{kCeiling} / 4;
     ScoreTable table;
     QCOMPARE(Load(WriteSparse({QByteArray("1\n3\nhead\na"), zeros, QByteArray("z\nlast")}), table),
              QString());
@@ -506,8 +511,8 @@ void TestScoreFile::storedBytesPastTheCeilingAreOutOfMemory() {
 }
 
 void TestScoreFile::aHoleBeyondTheCeilingFailsAtOnce() {
-    // A cell of zero bytes one past the default ceiling: refused before any of it is kept.
-    const qint64 hole = qint64(CellStore::kDefaultCeiling) + 1;
+    // A cell of zero bytes one past the ceiling: refused before any of it is kept.
+    const qint64 hole = qint64(kCeiling) + 1;
     ScoreTable table;
     QElapsedTimer clock;
     clock.start();
@@ -518,40 +523,40 @@ void TestScoreFile::aHoleBeyondTheCeilingFailsAtOnce() {
     QCOMPARE(table.Cells().StoredBytes(), 4 + CellStore::kEntryBytes);
 }
 
-void TestScoreFile::gigabyteLinesEndQuickly_data() {
+void TestScoreFile::longLinesEndAtTheCeiling_data() {
     QTest::addColumn<QList<QVariant>>("pieces");
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("error");
 
-    // Each line is 1 GiB: a run of real bytes past the ceiling, then a hole up to the gigabyte.
-    const qint64 gib = qint64{1} << 30;
-    const int past = int(CellStore::kDefaultCeiling) + 1;
+    // Each line is 16 times the ceiling: a run of real bytes past the ceiling, then a hole.
+    const qint64 line = 16 * qint64{kCeiling};
+    const int past = int(kCeiling) + 1;
     const QStringList headOnly = {"0\t0\thead"};
     const QString outOfMemory = QStringLiteral("Out of memory");
     QTest::newRow("a cell of carriage returns, which keep nothing")
-        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, '\r'), gib - past,
+        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, '\r'), line - past,
                            QByteArray("\nlast\n")}
         << headOnly << outOfMemory;
     QTest::newRow("a cell of blanks")
-        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, ' '), gib - past,
+        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, ' '), line - past,
                            QByteArray("\nlast\n")}
         << headOnly << outOfMemory;
     QTest::newRow("a cell of text larger than the ceiling")
-        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, 'x'), gib - past,
+        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, 'x'), line - past,
                            QByteArray("\nlast\n")}
         << headOnly << outOfMemory;
     // Nothing of what is skipped is kept, so these load.
     QTest::newRow("carriage returns before a count")
-        << QList<QVariant>{QByteArray("1\n"), QByteArray(past, '\r'), gib - past,
+        << QList<QVariant>{QByteArray("1\n"), QByteArray(past, '\r'), line - past,
                            QByteArray("\n3\nhead\nA\n")}
         << QStringList{"0\t0\tPicture Name", "0\t1\tA"} << QString();
     QTest::newRow("carriage returns after a count on its line")
-        << QList<QVariant>{QByteArray("1\n3 "), QByteArray(past, '\r'), gib - past,
+        << QList<QVariant>{QByteArray("1\n3 "), QByteArray(past, '\r'), line - past,
                            QByteArray("\nhead\nA\n")}
         << QStringList{"0\t0\tPicture Name", "0\t1\tA"} << QString();
 }
 
-void TestScoreFile::gigabyteLinesEndQuickly() {
+void TestScoreFile::longLinesEndAtTheCeiling() {
     QFETCH(QList<QVariant>, pieces);
     QFETCH(QStringList, cells);
     QFETCH(QString, error);
@@ -563,7 +568,7 @@ void TestScoreFile::gigabyteLinesEndQuickly() {
     // Hang guard only; the ceiling bounds what is scanned of a cell.
     QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(Dump(table), cells);
-    QVERIFY(table.Cells().StoredBytes() <= CellStore::kDefaultCeiling);
+    QVERIFY(table.Cells().StoredBytes() <= kCeiling);
 }
 
 QTEST_GUILESS_MAIN(TestScoreFile)
