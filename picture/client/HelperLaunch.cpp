@@ -3,6 +3,8 @@
 
 #include "HelperRequest.h"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/syscall.h>
@@ -41,7 +43,12 @@ bool Limit(int resource, rlim_t soft, rlim_t hard) {
 } // namespace
 
 std::vector<std::string> HelperEnvironment(pid_t game) {
-    return {std::string(protocol::kGamePidVariable) + '=' + std::to_string(game)};
+    std::vector<std::string> environment = {std::string(protocol::kGamePidVariable) + '=' +
+                                            std::to_string(game)};
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
+        environment.push_back(std::string("XDG_RUNTIME_DIR=") + runtime);
+    }
+    return environment;
 }
 
 void SetUpHelperChild(int picture, rlim_t cpuSeconds) {

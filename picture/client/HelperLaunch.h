@@ -30,9 +30,11 @@ constexpr LoadBudget kUnattended{2, 8000};
 constexpr LoadBudget kAttended{30, 60000};
 
 // The environment a helper starts with, as NAME=VALUE: the game's process id, by which the helper
-// checks that its game still runs, and nothing else. Every other variable of the game's (tokens,
-// the session bus's address, the player's home and folders) stays with the game; the helper sets
-// what its libraries need itself.
+// checks that its game still runs, and the player's runtime folder where the game has one (Qt
+// creates a folder in /tmp in its place when it starts a GUI application; the locked-down helper
+// can open nothing there). Every other variable of the game's (tokens, the session bus's address,
+// the player's home and folders) stays with the game; the helper sets what its libraries need
+// itself.
 std::vector<std::string> HelperEnvironment(pid_t game);
 
 // The exit status of a child whose limits could not be set: it never runs the helper, and the

@@ -453,9 +453,10 @@ class TestHelperSandbox : public QObject {
     }
 
     // What a helper holds as the game starts it, through each of the game's two launchers (the
-    // game's job, and picture-info's own start): the game's process id and no other variable of
-    // the game's, and no descriptor but its picture, its reply and standard error, although the
-    // game has a secret in its environment and a descriptor of its own left open.
+    // game's job, and picture-info's own start): the game's process id and the runtime folder,
+    // no other variable of the game's, and no descriptor but its picture, its reply and standard
+    // error, although the game has a secret in its environment and a descriptor of its own left
+    // open.
     void startedByTheGame_data() {
         QTest::addColumn<bool>("job");
         QTest::newRow("picture job") << true;
@@ -471,10 +472,17 @@ class TestHelperSandbox : public QObject {
         QVERIFY(open >= 3);
         qputenv("TESSAROLL_TEST_SECRET", "token");
         qputenv("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
-        const auto restore = qScopeGuard([open] {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        const auto restore = qScopeGuard([open, runtime, hadRuntime] {
             ::close(open);
             qunsetenv("TESSAROLL_TEST_SECRET");
             qunsetenv("TESSAROLL_PICTURE_HELPER");
+            if (hadRuntime)
+                qputenv("XDG_RUNTIME_DIR", runtime);
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
         });
         picture::client::PictureJob picture;
         QProcess game;
@@ -503,10 +511,12 @@ class TestHelperSandbox : public QObject {
         QTest::qWait(100);
         QFile environ(QStringLiteral("/proc/%1/environ").arg(helper));
         QVERIFY(environ.open(QIODevice::ReadOnly));
-        const QByteArrayList variables = environ.readAll().split('\0');
-        QCOMPARE(variables.value(0), QByteArray(picture::protocol::kGamePidVariable) + '=' +
-                                         QByteArray::number(parent));
-        QCOMPARE(variables.size(), 2); // and the empty end
+        QByteArrayList variables = environ.readAll().split('\0');
+        variables.removeAll(QByteArray());
+        QByteArrayList expected = {QByteArray(picture::protocol::kGamePidVariable) + '=' +
+                                   QByteArray::number(parent)};
+        expected << "XDG_RUNTIME_DIR=" + QFile::encodeName(dir.path());
+        QCOMPARE(variables, expected);
         QStringList descriptors = QDir(QStringLiteral("/proc/%1/fd").arg(helper))
                                       .entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         descriptors.sort();
