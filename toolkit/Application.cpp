@@ -35,10 +35,6 @@ void TApplication::SetTitle(const QString& title) {
     TitleText() = title;
 }
 
-QString TApplication::Title() const {
-    return TitleText();
-}
-
 QString ApplicationTitle() {
     return TitleText();
 }

@@ -16,7 +16,6 @@ class TApplication : public QApplication {
     ~TApplication() override;
 
     void SetTitle(const QString& title);
-    QString Title() const;
 
     // Creates a form; the first one becomes the main window. Its OnCreate handler runs through
     // the dispatcher, so an error there is shown and the creation still completes.

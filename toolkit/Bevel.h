@@ -17,7 +17,6 @@ class TBevel : public QWidget {
 
     explicit TBevel(QWidget* parent = nullptr);
 
-    Shape BevelShape() const { return shape_; }
     void SetBevelShape(Shape shape);
     QString ShapeName() const;
     void SetShapeName(const QString& name);

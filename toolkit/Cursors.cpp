@@ -19,18 +19,4 @@ void SetCursor(QWidget* widget, TCursor cursor) {
     }
 }
 
-TCursor CursorOf(const QWidget* widget) {
-    if (!widget->testAttribute(Qt::WA_SetCursor)) {
-        return crDefault;
-    }
-    switch (widget->cursor().shape()) {
-    case Qt::ForbiddenCursor:
-        return crNo;
-    case Qt::PointingHandCursor:
-        return crHandPoint;
-    default:
-        return crDefault;
-    }
-}
-
 } // namespace tk

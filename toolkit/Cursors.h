@@ -8,6 +8,5 @@ namespace tk {
 enum TCursor : int { crDefault = 0, crNo = -18, crHandPoint = -21 };
 
 void SetCursor(QWidget* widget, TCursor cursor);
-TCursor CursorOf(const QWidget* widget);
 
 } // namespace tk

@@ -24,7 +24,6 @@ int TGauge::PercentDone() const {
 
 void TGauge::Changed(int oldPercent) {
     if (PercentDone() != oldPercent) {
-        ++redraws_;
         update();
     }
 }

@@ -31,8 +31,6 @@ class TGauge : public QWidget {
 
     // The whole-number share of the range that is filled, 0..100.
     int PercentDone() const;
-    // How often a change has asked for a redraw (for the redraw-on-change rule).
-    int RedrawRequests() const { return redraws_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +40,6 @@ class TGauge : public QWidget {
     int min_ = 0;
     int max_ = 100;
     int progress_ = 0;
-    int redraws_ = 0;
     QColor fore_ = Qt::black;
     QColor back_ = Qt::white;
 };

@@ -104,3 +104,17 @@ int WindowFixture::Differing(const QImage& a, const QImage& b) {
     }
     return count;
 }
+
+tk::TCursor CursorOf(const QWidget* widget) {
+    if (!widget->testAttribute(Qt::WA_SetCursor)) {
+        return tk::crDefault;
+    }
+    switch (widget->cursor().shape()) {
+    case Qt::ForbiddenCursor:
+        return tk::crNo;
+    case Qt::PointingHandCursor:
+        return tk::crHandPoint;
+    default:
+        return tk::crDefault;
+    }
+}

@@ -1,6 +1,7 @@
 // A playing window built as start-up builds it, with the dialog and message boxes replaced.
 #pragma once
 
+#include "Cursors.h"
 #include "MessageBox.h"
 #include "Unit1.h"
 
@@ -10,6 +11,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// The cursor a control shows, by its classic number.
+tk::TCursor CursorOf(const QWidget* widget);
 
 class WindowFixture {
   public:

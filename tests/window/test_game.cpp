@@ -37,11 +37,11 @@ bool SurfaceMatchesBoard(const GameState& game, const QImage& surface, const QIm
 }
 
 void ExpectCursors(TForm1* form, tk::TCursor others, tk::TCursor board) {
-    QCOMPARE(tk::CursorOf(form->perc), others);
-    QCOMPARE(tk::CursorOf(form->AntIm), others);
-    QCOMPARE(tk::CursorOf(form->tassello), others);
-    QCOMPARE(tk::CursorOf(form->AntTass), others);
-    QCOMPARE(tk::CursorOf(form->Image), board);
+    QCOMPARE(CursorOf(form->perc), others);
+    QCOMPARE(CursorOf(form->AntIm), others);
+    QCOMPARE(CursorOf(form->tassello), others);
+    QCOMPARE(CursorOf(form->AntTass), others);
+    QCOMPARE(CursorOf(form->Image), board);
 }
 
 } // namespace

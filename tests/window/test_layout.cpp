@@ -60,7 +60,7 @@ class TestLayout : public QObject {
         QCOMPARE(control->isVisible(), shown);
         QCOMPARE(control->toolTip(), hint);
         QCOMPARE(tk::EffectiveShowHint(control), hintShown);
-        QCOMPARE(tk::CursorOf(control), tk::crDefault);
+        QCOMPARE(CursorOf(control), tk::crDefault);
     }
 
     void window() {

@@ -119,7 +119,31 @@ class TestToolkit : public QObject {
         QVERIFY(timer.RemainingTime() > 300); // now 5000 ms
     }
 
-    void gaugeHoldsBoundsAndRedrawsOnPercentChange() {
+    // The gauge is redrawn when its filled share changes, and only then.
+    void gaugeRedrawsOnPercentChange() {
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += static_cast<int>(event->type() == QEvent::Paint);
+                return false;
+            }
+        } counter;
+        tk::TGauge gauge;
+        gauge.SetMaxValue(1000);
+        gauge.resize(192, 17);
+        gauge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        gauge.SetProgress(10); // 1 %
+        QTest::qWait(50);
+        gauge.installEventFilter(&counter);
+        gauge.SetProgress(19); // still 1 %
+        QTest::qWait(100);
+        QCOMPARE(counter.paints, 0);
+        gauge.SetProgress(20); // 2 %
+        QTRY_COMPARE(counter.paints, 1);
+    }
+
+    void gaugeHoldsBoundsAndDraws() {
         tk::TGauge gauge;
         gauge.SetMinValue(0);
         gauge.SetMaxValue(60);
@@ -130,12 +154,8 @@ class TestToolkit : public QObject {
         QCOMPARE(gauge.Progress(), 0);
         gauge.SetProgress(1); // 1 * 100 / 60 = 1 %
         QCOMPARE(gauge.PercentDone(), 1);
-        const int redraws = gauge.RedrawRequests();
-        gauge.SetProgress(1);
-        QCOMPARE(gauge.RedrawRequests(), redraws);
         gauge.SetProgress(59);
         QCOMPARE(gauge.PercentDone(), 98);
-        QCOMPARE(gauge.RedrawRequests(), redraws + 1);
 
         gauge.resize(192, 17);
         gauge.SetForeColor(Qt::white);

@@ -198,7 +198,6 @@ void TStringGrid::SelectRow(qint64 row, bool extend) {
     }
     ScrollToRow(row_);
     viewport()->update();
-    emit SelectionChanged();
 }
 
 void TStringGrid::ScrollToRow(qint64 row) {

@@ -73,9 +73,6 @@ class TStringGrid : public QAbstractScrollArea {
     // The cell under a viewport point; false over no cell.
     bool CellAt(QPoint point, qint64& col, qint64& row) const;
 
-  signals:
-    void SelectionChanged();
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
