@@ -2,9 +2,11 @@
 // within a small address space, metadata skipped, and pictures past the pixel caps refused from
 // their header alone.
 #include "BigPictures.h"
+#include "HelperLaunch.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <cmath>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,13 +32,28 @@ struct Reply {
     QImage board; // the first rendering
 };
 
-// Runs the helper as the game does for the board and the thumbnail, within kAddressSpace.
+// Runs the helper as the game's Load Image does for the board and the thumbnail, but within
+// kAddressSpace.
 Reply Load(const QString& path, const QByteArray& format) {
+    QFile picture(path);
+    if (!picture.open(QIODevice::ReadOnly)) {
+        return {};
+    }
     QProcess helper;
-    helper.setStandardInputFile(path);
-    helper.setChildProcessModifier([] {
+    QProcessEnvironment environment;
+    for (const std::string& variable : picture::client::HelperEnvironment(
+             static_cast<pid_t>(QCoreApplication::applicationPid()))) {
+        const std::size_t equals = variable.find('=');
+        environment.insert(QString::fromStdString(variable.substr(0, equals)),
+                           QString::fromStdString(variable.substr(equals + 1)));
+    }
+    helper.setProcessEnvironment(environment);
+    helper.setChildProcessModifier([fd = picture.handle()] {
+        picture::client::SetUpHelperChild(fd, picture::client::kAttended.cpuSeconds);
         const rlimit as{kAddressSpace, kAddressSpace};
-        setrlimit(RLIMIT_AS, &as);
+        if (setrlimit(RLIMIT_AS, &as) != 0) {
+            ::_exit(picture::client::kSetUpFailed);
+        }
     });
     helper.start(QStringLiteral(TESSAROLL_HELPER),
                  {QString::number(static_cast<int>(picture::protocol::PictureKind::QtFormat)),
