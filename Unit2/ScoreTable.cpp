@@ -41,9 +41,7 @@ std::string_view CellStore::At(std::uint64_t place) const {
 }
 
 void ScoreTable::SetColCount(qint64 count) {
-    if (count > kMaxColCount) {
-        throw tk::Exception(QStringLiteral("Grid too large for operation"));
-    }
+    tk::CheckGridColCount(count);
     colCount_ = std::max<qint64>(count, 1);
 }
 

@@ -2,6 +2,8 @@
 // sorted table of where each is, and the window's header texts over row 0.
 #pragma once
 
+#include "GridLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -64,7 +66,7 @@ class CellStore {
 
 class ScoreTable {
   public:
-    static constexpr qint64 kMaxColCount = 134217725;
+    static constexpr qint64 kMaxColCount = tk::kMaxGridColCount;
     static constexpr const char* kHeaders[] = {"Picture Name", "Times Played", "Fastest Time",
                                                "Least Moves",  "Avg. Time",    "Avg. Movies",
                                                "Total Time",   "Total Movies"};

@@ -44,9 +44,7 @@ void TStringGrid::SetCellSource(const GridCellSource* source) {
 }
 
 void TStringGrid::SetColCount(qint64 count) {
-    if (count > kMaxColCount) {
-        throw Exception(QStringLiteral("Grid too large for operation"));
-    }
+    CheckGridColCount(count);
     colCount_ = std::max<qint64>(count, 1);
     UpdateScrollBars();
     viewport()->update();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GridCellSource.h"
+#include "GridLimits.h"
 
 #include <QAbstractScrollArea>
 #include <QString>
@@ -24,8 +25,8 @@ class TStringGrid : public QAbstractScrollArea {
     Q_PROPERTY(QString ColWidths READ ColWidthsText WRITE SetColWidthsText)
 
   public:
-    static constexpr qint64 kMaxColCount = 134217725;
-    static constexpr qint64 kMaxRowCount = 2147483647;
+    static constexpr qint64 kMaxColCount = kMaxGridColCount;
+    static constexpr qint64 kMaxRowCount = kMaxGridRowCount;
 
     explicit TStringGrid(QWidget* parent = nullptr);
 
