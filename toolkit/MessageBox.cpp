@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "CaptionWidth.h"
+#include "FullStop.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -164,7 +165,7 @@ void ShowErrorBox(const QString& text) {
 }
 
 QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') {
+    if (!message.isEmpty() && TakesFullStop(message.back().unicode())) {
         return message + QLatin1Char('.');
     }
     return message;

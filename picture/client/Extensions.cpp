@@ -7,12 +7,17 @@
 
 namespace picture::client {
 
-namespace {
-
-const QStringList kOwn = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
-                          QStringLiteral("ico"), QStringLiteral("emf"),  QStringLiteral("wmf")};
-
-} // namespace
+const QStringList& ClassicSuffixes() {
+    static const QStringList suffixes = [] {
+        QStringList list;
+        for (const KnownKind& known : kClassicKinds) {
+            list << QString::fromLatin1(known.suffix.data(),
+                                        static_cast<qsizetype>(known.suffix.size()));
+        }
+        return list;
+    }();
+    return suffixes;
+}
 
 const QStringList& ExtraSuffixes() {
     static const QStringList suffixes = [] {
@@ -20,7 +25,7 @@ const QStringList& ExtraSuffixes() {
         QStringList list;
         for (const QByteArray& format : QImageReader::supportedImageFormats()) {
             const QString suffix = QString::fromLatin1(format).toLower();
-            if (!kOwn.contains(suffix) && !list.contains(suffix)) {
+            if (!ClassicSuffixes().contains(suffix) && !list.contains(suffix)) {
                 list << suffix;
             }
         }

@@ -10,6 +10,9 @@
 
 namespace picture::client {
 
+// Our own six extensions (KnownKinds.h), in the order the open dialog names them.
+const QStringList& ClassicSuffixes();
+
 // The extensions Qt's readers add to our own six, sorted; cur is a cursor, read as a picture.
 const QStringList& ExtraSuffixes();
 

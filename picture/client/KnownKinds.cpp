@@ -4,24 +4,13 @@
 namespace picture::client {
 
 std::optional<protocol::PictureKind> KnownKindOf(const std::string& suffix) {
-    using protocol::PictureKind;
-    if (suffix == "jpg" || suffix == "jpeg") {
-        return PictureKind::Jpeg;
-    }
-    if (suffix == "bmp") {
-        return PictureKind::Bitmap;
-    }
-    if (suffix == "ico") {
-        return PictureKind::Icon;
-    }
-    if (suffix == "emf") {
-        return PictureKind::Emf;
-    }
-    if (suffix == "wmf") {
-        return PictureKind::Wmf;
+    for (const KnownKind& known : kClassicKinds) {
+        if (suffix == known.suffix) {
+            return known.kind;
+        }
     }
     if (suffix == "png") {
-        return PictureKind::QtFormat;
+        return protocol::PictureKind::QtFormat;
     }
     return std::nullopt;
 }

@@ -3,12 +3,29 @@
 
 #include "HelperRequest.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace picture::client {
 
-// Our own six extensions, and PNG, whose reader Qt always has built in; suffix in lower case.
+struct KnownKind {
+    std::string_view suffix; // lower case
+    protocol::PictureKind kind;
+};
+
+// Our own six extensions, in the order the open dialog names them.
+inline constexpr std::array<KnownKind, 6> kClassicKinds = {{
+    {"jpg", protocol::PictureKind::Jpeg},
+    {"jpeg", protocol::PictureKind::Jpeg},
+    {"bmp", protocol::PictureKind::Bitmap},
+    {"ico", protocol::PictureKind::Icon},
+    {"emf", protocol::PictureKind::Emf},
+    {"wmf", protocol::PictureKind::Wmf},
+}};
+
+// The six classic extensions, and PNG, whose reader Qt always has built in; suffix in lower case.
 // Nothing for every other extension, which only Qt's list of readers decides (Extensions.h).
 std::optional<protocol::PictureKind> KnownKindOf(const std::string& suffix);
 

@@ -40,11 +40,11 @@ LoadedPicture LoadPicturePreview(const QString& path, QSize box) {
 }
 
 QStringList PictureNameFilters() {
-    QString all = QStringLiteral("All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf");
-    for (const QString& suffix : ExtraSuffixes()) {
-        all += QStringLiteral(" *.") + suffix;
+    QStringList patterns;
+    for (const QString& suffix : ClassicSuffixes() + ExtraSuffixes()) {
+        patterns << QStringLiteral("*.") + suffix;
     }
-    all += QLatin1Char(')');
+    const QString all = QStringLiteral("All (%1)").arg(patterns.join(QLatin1Char(' ')));
     QStringList filters = {
         all,
         QStringLiteral("JPEG Image File (*.jpg)"),

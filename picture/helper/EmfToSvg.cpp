@@ -37,7 +37,7 @@ constexpr std::uint32_t kSegmentsPerPiece = 100;
 std::uint32_t Get32(const std::string& b, std::size_t at) {
     std::uint32_t v;
     std::memcpy(&v, b.data() + at, 4);
-    return v; // the helper runs on little-endian machines only (main.cpp checks)
+    return v; // the helper runs on little-endian machines only (Reply.cpp checks)
 }
 
 void Put32(std::string& b, std::size_t at, std::uint32_t v) {

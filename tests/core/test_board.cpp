@@ -193,8 +193,8 @@ class TestBoard : public QObject {
         SeedRandom(12345);
         for (int i = 0; i < 5000; ++i)
             QCOMPARE(RandomBelow(5), first[i]);
-        // std::mt19937's 10000th output for the default seed is fixed by the standard;
-        // our reduction of its first outputs must not depend on the library.
+        // std::mt19937's first output for its default seed, 5489, is 3499211612 on every
+        // library; our reduction of it must not depend on the library either.
         SeedRandom(5489u);
         QCOMPARE(RandomBelow(5), int(3499211612u % 5));
     }

@@ -2,6 +2,7 @@
 // becomes this program with the same command line (see main.cpp there).
 
 #include "Exception.h"
+#include "FullStop.h"
 #include "HelperLaunch.h"
 #include "PictureLoader.h"
 
@@ -14,13 +15,6 @@
 #include <new>
 
 namespace {
-
-// The default error box adds a full stop when the message's last character sorts after '.'.
-QString AsErrorBoxShowsIt(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
-}
 
 int Run(const QString& path, const QString& outPath, picture::client::LoadBudget budget) {
     try {
@@ -40,7 +34,7 @@ int Run(const QString& path, const QString& outPath, picture::client::LoadBudget
         std::printf("ok\t%dx%d\n", picture.size.width(), picture.size.height());
         return 0;
     } catch (const tk::Exception& e) {
-        std::printf("error\t%s\n", AsErrorBoxShowsIt(e.Message()).toUtf8().constData());
+        std::printf("error\t%s\n", tk::WithFullStop(e.Message().toStdString()).c_str());
         return 1;
     } catch (const std::bad_alloc&) {
         // What the game's default error box says for the same failure.

@@ -11,6 +11,7 @@
 // the helper's work. Extensions that only Qt's list of readers can place are handed to
 // picture-info-qt, which this program becomes.
 
+#include "FullStop.h"
 #include "HelperLaunch.h"
 #include "HelperPath.h"
 #include "KnownKinds.h"
@@ -47,14 +48,6 @@ const std::vector<Size> kBoardAndThumbnail = {{400, 300}, {160, 100}};
 
 // The exit status of a child whose exec of the helper failed, as a shell gives it.
 constexpr int kExecFailed = 127;
-
-// The default error box adds a full stop when the message's last character sorts after '.'.
-std::string AsErrorBoxShowsIt(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        message += '.';
-    }
-    return message;
-}
 
 // What QFileInfo calls the suffix: after the last dot of the file's own name.
 std::string SuffixOf(const std::string& path) {
@@ -278,7 +271,7 @@ int main(int argc, char** argv) {
         asLoadImage ? picture::client::kAttended : picture::client::kUnattended, out != nullptr);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         std::printf("error\t%s\n",
-                    AsErrorBoxShowsIt(picture::client::FailureText(*failure)).c_str());
+                    tk::WithFullStop(picture::client::FailureText(*failure)).c_str());
         return 1;
     }
     const auto& picture = std::get<picture::client::ReplyPicture>(outcome);
