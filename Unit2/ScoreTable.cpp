@@ -49,11 +49,6 @@ void ScoreTable::SetRowCount(qint64 count) {
     rowCount_ = std::max<qint64>(count, 1);
 }
 
-QByteArray ScoreTable::Cell(qint64 col, qint64 row) const {
-    const std::string_view text = CellText(col, row);
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string_view ScoreTable::CellText(qint64 col, qint64 row) const {
     if (IsHeader(col, row)) {
         return kHeaders[col];
@@ -63,26 +58,6 @@ std::string_view ScoreTable::CellText(qint64 col, qint64 row) const {
     }
     return cells_.At(static_cast<quint64>(col) * static_cast<quint64>(rowCount_) +
                      static_cast<quint64>(row));
-}
-
-void ScoreTable::ForEachNonEmptyCell(const CellVisitor& visit) const {
-    // Header cells come in column order among the file's cells.
-    qint64 header = 0;
-    const auto headersUpTo = [&](qint64 col) {
-        for (; headers_ && header <= col && header < std::min(colCount_, kHeaderCount); ++header) {
-            visit(header, 0, kHeaders[header]);
-        }
-    };
-    const quint64 cells = static_cast<quint64>(colCount_) * static_cast<quint64>(rowCount_);
-    for (std::size_t i = 0; i < cells_.CellCount() && cells_.PlaceOf(i) < cells; ++i) {
-        const auto col = static_cast<qint64>(cells_.PlaceOf(i) / static_cast<quint64>(rowCount_));
-        const auto row = static_cast<qint64>(cells_.PlaceOf(i) % static_cast<quint64>(rowCount_));
-        headersUpTo(col);
-        if (!IsHeader(col, row)) {
-            visit(col, row, cells_.TextOf(i));
-        }
-    }
-    headersUpTo(colCount_ - 1);
 }
 
 namespace {

@@ -4,13 +4,11 @@
 
 #include "GridLimits.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -66,7 +64,6 @@ class CellStore {
 
 class ScoreTable {
   public:
-    static constexpr qint64 kMaxColCount = tk::kMaxGridColCount;
     static constexpr const char* kHeaders[] = {"Picture Name", "Times Played", "Fastest Time",
                                                "Least Moves",  "Avg. Time",    "Avg. Movies",
                                                "Total Time",   "Total Movies"};
@@ -84,20 +81,13 @@ class ScoreTable {
     // Cells (0, 0) to (7, 0) show the header texts from now on, also outside the counts.
     void WriteHeaders() { headers_ = true; }
 
-    QByteArray Cell(qint64 col, qint64 row) const;
-    // The same without a copy; valid until the table changes.
+    // Valid until the table changes.
     std::string_view CellText(qint64 col, qint64 row) const;
-
-    // Every non-empty cell inside the counts, column by column, each column top to bottom.
-    // Takes time in proportion to the cells held, never to the counts.
-    using CellVisitor = std::function<void(qint64 col, qint64 row, std::string_view text)>;
-    void ForEachNonEmptyCell(const CellVisitor& visit) const;
-
-  private:
     bool IsHeader(qint64 col, qint64 row) const {
         return headers_ && row == 0 && col >= 0 && col < kHeaderCount;
     }
 
+  private:
     qint64 colCount_ = 8;
     qint64 rowCount_ = 2;
     CellStore cells_;

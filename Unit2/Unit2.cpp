@@ -11,7 +11,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     tk::SetupForm(this);
     // Closing the statistics window only hides it; the playing window decides when to quit.
     setAttribute(Qt::WA_QuitOnClose, false);
-    StringGrid1->SetCellSource(&cells_);
+    // The whole cell is decoded, so all its bytes decide how it is shown; the grid lays out
+    // only the part that fits.
+    StringGrid1->SetCellTexts(
+        [this](qint64 col, qint64 row) { return DecodeCellText(table_.CellText(col, row)); });
 }
 
 void TForm2::FormCreate(QObject*) {

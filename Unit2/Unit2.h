@@ -1,7 +1,6 @@
 // The statistics window: a table of per-picture results read from the score file.
 #pragma once
 
-#include "ScoreCells.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
 #include "ui_Unit2.h"
@@ -25,7 +24,6 @@ class TForm2 : public QWidget, public Ui::TForm2 {
     void ShowTable();
 
     ScoreTable table_;
-    ScoreCells cells_{table_};
 };
 
 extern TForm2* Form2;

@@ -1,5 +1,7 @@
 // Fuzz target: any bytes as a score file must load or fail with a message, never misbehave.
 #include "Exception.h"
+#include "GridLimits.h"
+#include "NonEmptyCells.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
 
@@ -27,14 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    if (table.ColCount() < 1 || table.ColCount() > ScoreTable::kMaxColCount ||
-        table.RowCount() < 1) {
+    if (table.ColCount() < 1 || table.ColCount() > tk::kMaxGridColCount || table.RowCount() < 1) {
         std::abort();
     }
     // Every cell text is a piece of the file, and the walk sees no more cells than are stored.
     std::size_t seen = 0;
     std::size_t bytes = 0;
-    table.ForEachNonEmptyCell([&](qint64 col, qint64 row, std::string_view text) {
+    ForEachNonEmptyCell(table, [&](qint64 col, qint64 row, std::string_view text) {
         if (col >= table.ColCount() || row >= table.RowCount()) {
             std::abort();
         }

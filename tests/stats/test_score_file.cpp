@@ -1,5 +1,7 @@
 // The score-file reader: counts, cell lines, failures, and what it leaves in the table.
+#include "CellBytes.h"
 #include "Exception.h"
+#include "NonEmptyCells.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
 
@@ -25,7 +27,7 @@ const QStringList kHeaderCells = {"0\t0\tPicture Name", "1\t0\tTimes Played", "2
 // Every non-empty cell inside the counts as "col<TAB>row<TAB>text", in table order.
 QStringList Dump(const ScoreTable& table) {
     QStringList cells;
-    table.ForEachNonEmptyCell([&](qint64 col, qint64 row, std::string_view text) {
+    ForEachNonEmptyCell(table, [&](qint64 col, qint64 row, std::string_view text) {
         cells << QStringLiteral("%1\t%2\t%3")
                      .arg(col)
                      .arg(row)
@@ -258,7 +260,7 @@ void TestScoreFile::loads() {
     QCOMPARE(Dump(table), cells);
     // Header texts are stored even where the grid has no column for them, unless an error
     // came first.
-    QCOMPARE(table.Cell(7, 0), error.isEmpty() ? QByteArray("Total Movies") : QByteArray());
+    QCOMPARE(CellBytes(table, 7, 0), error.isEmpty() ? QByteArray("Total Movies") : QByteArray());
 }
 
 void TestScoreFile::hugeCountsLoadFromATinyFile() {
@@ -270,8 +272,8 @@ void TestScoreFile::hugeCountsLoadFromATinyFile() {
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(table.ColCount(), 134217725LL);
     QCOMPARE(table.RowCount(), 2147483647LL);
-    QCOMPARE(table.Cell(0, 1), QByteArray("second"));
-    QCOMPARE(table.Cell(134217724, 2147483646), QByteArray());
+    QCOMPARE(CellBytes(table, 0, 1), QByteArray("second"));
+    QCOMPARE(CellBytes(table, 134217724, 2147483646), QByteArray());
     QCOMPARE(Dump(table), QStringList(kHeaderCells).mid(0, 1)
                               << "0\t1\tsecond" << kHeaderCells.mid(1));
 }
@@ -467,10 +469,10 @@ void TestScoreFile::aZeroRunInsideACellIsKept() {
     ScoreTable table;
     QCOMPARE(Load(WriteSparse({QByteArray("1\n3\nhead\na"), zeros, QByteArray("z\nlast")}), table),
              QString());
-    const QByteArray cell = table.Cell(0, 1);
+    const QByteArray cell = CellBytes(table, 0, 1);
     QCOMPARE(cell.size(), zeros + 2);
     QCOMPARE(cell, "a" + QByteArray(int(zeros), '\0') + "z");
-    QCOMPARE(table.Cell(0, 2), QByteArray("last"));
+    QCOMPARE(CellBytes(table, 0, 2), QByteArray("last"));
 }
 
 void TestScoreFile::storedBytesPastTheCeilingAreOutOfMemory_data() {

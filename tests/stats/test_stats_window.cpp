@@ -1,6 +1,6 @@
 // The statistics window and its grid, offscreen: layout, loading, scrolling, selection, sizing.
+#include "CellBytes.h"
 #include "Exception.h"
-#include "GridCellSource.h"
 #include "ShownText.h"
 #include "TStringGrid.h"
 #include "Unit2.h"
@@ -107,9 +107,9 @@ void TestStatsWindow::loadsWithoutAFileAndShowsHeaders() {
     form.FormCreate(&form);
     QCOMPARE(form.StringGrid1->ColCount(), 8);
     QCOMPARE(form.StringGrid1->RowCount(), 2);
-    QCOMPARE(form.Table().Cell(0, 0), QByteArray("Picture Name"));
-    QCOMPARE(form.Table().Cell(7, 0), QByteArray("Total Movies"));
-    QCOMPARE(form.Table().Cell(0, 1), QByteArray());
+    QCOMPARE(CellBytes(form.Table(), 0, 0), QByteArray("Picture Name"));
+    QCOMPARE(CellBytes(form.Table(), 7, 0), QByteArray("Total Movies"));
+    QCOMPARE(CellBytes(form.Table(), 0, 1), QByteArray());
 }
 
 void TestStatsWindow::errorLeavesWhatWasLoaded() {
@@ -123,7 +123,7 @@ void TestStatsWindow::errorLeavesWhatWasLoaded() {
     }
     QCOMPARE(form.StringGrid1->ColCount(), 5);
     QCOMPARE(form.StringGrid1->RowCount(), 2);
-    QCOMPARE(form.Table().Cell(0, 0), QByteArray());
+    QCOMPARE(CellBytes(form.Table(), 0, 0), QByteArray());
 }
 
 void TestStatsWindow::hugeCountsScrollToTheLastCell() {
@@ -189,7 +189,7 @@ void TestStatsWindow::singleRowHasNoHeaderRow() {
     QCOMPARE(grid->Row(), 0);
     // An ordinary, selectable row: drawn selected, never in the header colour.
     QCOMPARE(PixelIn(grid, 0, 0), grid->palette().color(QPalette::Highlight));
-    QCOMPARE(form.Table().Cell(0, 0), QByteArray("Picture Name"));
+    QCOMPARE(CellBytes(form.Table(), 0, 0), QByteArray("Picture Name"));
 }
 
 void TestStatsWindow::keyboardAndMouseSelectWholeRows() {
@@ -295,15 +295,6 @@ void TestStatsWindow::closingOnlyHides() {
 
 namespace {
 
-class OneText : public tk::GridCellSource {
-  public:
-    explicit OneText(QString text) : text_(std::move(text)) {}
-    QString Cell(qint64, qint64) const override { return text_; }
-
-  private:
-    QString text_;
-};
-
 // About 10,000 characters of the words, repeated.
 QString Repeated(const QString& words) {
     QString text;
@@ -342,8 +333,7 @@ void TestStatsWindow::longCellsDrawAsTheirWholeText() {
     grid.SetColWidth(0, 150);
     grid.SetDefaultRowHeight(18);
     grid.resize(200, 100);
-    const OneText source(text);
-    grid.SetCellSource(&source);
+    grid.SetCellTexts([text](qint64, qint64) { return text; });
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
@@ -394,10 +384,10 @@ void TestStatsWindow::longCellIsJudgedOnAllItsBytes() {
     WriteScores("1\n2\nhead\n" + cell + "\n");
     TForm2 form;
     form.FormCreate(&form);
-    QCOMPARE(form.Table().Cell(0, 1), cell);
+    QCOMPARE(CellBytes(form.Table(), 0, 1), cell);
     // What the grid is given: the whole cell, decoded as all its bytes decide. Only the grid
     // cuts it, to what fits.
-    const QString shown = form.StringGrid1->CellSource()->Cell(0, 1);
+    const QString shown = form.StringGrid1->CellText()(0, 1);
     QVERIFY2(shown.startsWith(start), qPrintable(shown.left(10)));
     QCOMPARE(shown.size(), qsizetype(characters));
 }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <cstdlib>
+#include <utility>
 
 namespace tk {
 
@@ -38,8 +39,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     UpdateScrollBars();
 }
 
-void TStringGrid::SetCellSource(const GridCellSource* source) {
-    source_ = source;
+void TStringGrid::SetCellTexts(CellTexts texts) {
+    texts_ = std::move(texts);
     viewport()->update();
 }
 
@@ -304,11 +305,10 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
                 painter.fillRect(cell, background);
                 painter.fillRect(QRect(x + w, y, kLineWidth, rowHeight_ + kLineWidth), line);
                 painter.fillRect(QRect(x, y + rowHeight_, w, kLineWidth), line);
-                if (source_ != nullptr) {
+                if (texts_) {
                     // Laying out a long text costs in proportion to its length: only the
                     // part that can show in the cell is drawn.
-                    const QString text =
-                        ShownText(source_->Cell(col, row), metrics, w - kTextInset);
+                    const QString text = ShownText(texts_(col, row), metrics, w - kTextInset);
                     if (!text.isEmpty()) {
                         painter.save();
                         painter.setClipRect(cell);

@@ -1,15 +1,15 @@
-// A string grid: text cells from a cell source, whole-row range selection, header-line column
+// A string grid: text cells from a function, whole-row range selection, header-line column
 // sizing. It scrolls by whole cells and paints only what shows, so counts up to 2^31 - 1 rows
 // and 134217725 columns cost nothing.
 #pragma once
 
-#include "GridCellSource.h"
 #include "GridLimits.h"
 
 #include <QAbstractScrollArea>
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace tk {
@@ -30,9 +30,10 @@ class TStringGrid : public QAbstractScrollArea {
 
     explicit TStringGrid(QWidget* parent = nullptr);
 
-    // Not owned; null shows every cell empty.
-    void SetCellSource(const GridCellSource* source);
-    const GridCellSource* CellSource() const { return source_; }
+    // The text of a cell, asked only for cells on screen; none shows every cell empty.
+    using CellTexts = std::function<QString(qint64 col, qint64 row)>;
+    void SetCellTexts(CellTexts texts);
+    const CellTexts& CellText() const { return texts_; }
 
     qint64 ColCount() const { return colCount_; }
     // Below 1 is taken as 1; above kMaxColCount throws "Grid too large for operation".
@@ -96,7 +97,7 @@ class TStringGrid : public QAbstractScrollArea {
 
     static constexpr int kLineWidth = 1;
 
-    const GridCellSource* source_ = nullptr;
+    CellTexts texts_;
     qint64 colCount_ = 5;
     qint64 rowCount_ = 5;
     int fixedRows_ = 1;

@@ -1,5 +1,6 @@
 // score-dump: loads a score file as the statistics window does and prints the table it gets.
 #include "Exception.h"
+#include "NonEmptyCells.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     std::printf("%lld\t%lld\n", static_cast<long long>(table.ColCount()),
                 static_cast<long long>(table.RowCount()));
     if (!countsOnly) {
-        table.ForEachNonEmptyCell([](qint64 col, qint64 row, std::string_view text) {
+        ForEachNonEmptyCell(table, [](qint64 col, qint64 row, std::string_view text) {
             std::printf("%lld\t%lld\t", static_cast<long long>(col), static_cast<long long>(row));
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fputc('\n', stdout);
