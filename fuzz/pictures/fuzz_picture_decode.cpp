@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 
 #include <sys/mman.h>
@@ -30,7 +31,9 @@ bool DeclaredTooLarge(const std::uint8_t* data, std::size_t size, const char* fo
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     const QSize declared = reader.size();
-    return static_cast<long long>(declared.width()) * declared.height() > kMaxDeclaredPixels;
+    // A top-down bitmap declares a negative height.
+    return std::llabs(static_cast<long long>(declared.width()) * declared.height()) >
+           kMaxDeclaredPixels;
 }
 
 } // namespace

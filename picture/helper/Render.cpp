@@ -19,6 +19,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -145,8 +146,9 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     }
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
+    // A top-down bitmap declares a negative height; a size the reader cannot tell is (-1, -1).
     if (const QSize size = reader.size();
-        size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxWholePixels) {
+        std::llabs(static_cast<long long>(size.width()) * size.height()) > kMaxWholePixels) {
         return Failed(protocol::Failure::TooLarge);
     }
     QImage image;
