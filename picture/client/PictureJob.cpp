@@ -3,6 +3,7 @@
 
 #include "Exception.h"
 #include "Extensions.h"
+#include "HelperCall.h"
 #include "HelperLaunch.h"
 #include "HelperPath.h"
 #include "HelperRequest.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <csignal>
 
 #include <sys/resource.h>
 
@@ -53,13 +56,13 @@ LoadedPicture Loaded(ReplyPicture reply) {
 
 PictureJob::PictureJob(QObject* parent) : QObject(parent) {
     deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, [this] { Fail(OutOfTime{}); });
+    connect(&deadline_, &QTimer::timeout, this, [this] { End({HelperEnd::Way::WallClock}); });
     connect(&process_, &QProcess::readyReadStandardOutput, this, [this] { Read(); });
     connect(&process_, &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) { Exited(code, status); });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            Fail(HelperNotStarted{QFile::encodeName(process_.program()).toStdString()});
+            End({HelperEnd::Way::NotStarted});
         }
     });
 }
@@ -82,27 +85,28 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     kind_ = *kind;
     const tk::ReadOnlyFile file = OpenPicture(path);
 
-    QStringList arguments = {QString::number(static_cast<std::uint32_t>(kind_)), suffix.toLower(),
-                             QString::fromLatin1(fit ? protocol::kFit : protocol::kFill)};
-    for (const QSize& size : targets) {
-        arguments << QString::number(size.width()) << QString::number(size.height());
-    }
     std::vector<protocol::Size> sizes;
     for (const QSize& size : targets) {
         sizes.push_back({size.width(), size.height()});
     }
+    QStringList arguments;
+    for (const std::string& argument :
+         HelperArguments(kind_, suffix.toLower().toStdString(), fit, sizes)) {
+        arguments << QString::fromStdString(argument);
+    }
     reader_ = std::make_unique<ReplyReader>(std::move(sizes), fit);
     running_ = true;
 
-    const QString helper = QString::fromStdString(PictureHelperPath());
-    if (helper.isEmpty()) {
+    helper_ = PictureHelperPath();
+    if (helper_.empty()) {
         qWarning("the picture helper was not found; no picture can be shown");
+        helper_ = ExpectedHelperPath();
         // Reported from the event loop like every other outcome.
         QMetaObject::invokeMethod(
-            this, [this] { Fail(HelperNotStarted{ExpectedHelperPath()}); }, Qt::QueuedConnection);
+            this, [this] { End({HelperEnd::Way::NotStarted}); }, Qt::QueuedConnection);
         return;
     }
-    process_.setProgram(helper);
+    process_.setProgram(QString::fromStdString(helper_));
     process_.setArguments(arguments);
     process_.setStandardInputFile(QProcess::nullDevice()); // replaced by the picture in the child
     process_.setStandardErrorFile(QProcess::nullDevice());
@@ -146,7 +150,7 @@ void PictureJob::Read() {
             break;
         }
         if (reader_->Feed(buffer, static_cast<std::size_t>(n)) == ReplyReader::State::Invalid) {
-            FailAsLost();
+            End({HelperEnd::Way::Signalled, SIGKILL}); // it is killed here and now
             return;
         }
     }
@@ -160,33 +164,20 @@ void PictureJob::Exited(int code, QProcess::ExitStatus status) {
     if (!running_) {
         return;
     }
-    using State = ReplyReader::State;
     // A crashed helper's code is the signal that ended it.
-    if (status == QProcess::CrashExit && EndedAtCpuLimit(code)) {
-        Fail(OutOfTime{});
-        return;
-    }
-    if (status != QProcess::NormalExit || code != 0 || reader_->CurrentState() == State::Pending) {
-        FailAsLost();
-        return;
-    }
-    if (reader_->CurrentState() == State::Failed) {
-        Fail(NotLoaded{kind_, reader_->Reason(), reader_->Code()});
-        return;
-    }
-    picture_ = Loaded(reader_->TakePicture());
-    Finish();
+    End({status == QProcess::CrashExit ? HelperEnd::Way::Signalled : HelperEnd::Way::Exited, code});
 }
 
-void PictureJob::FailAsLost() {
-    Fail(NotLoaded{kind_, protocol::Failure::NotValid});
-}
-
-void PictureJob::Fail(const LoadFailure& failure) {
+void PictureJob::End(HelperEnd end) {
     if (!running_) {
         return;
     }
-    error_ = QString::fromLocal8Bit(FailureText(failure));
+    auto outcome = LoadOutcome(kind_, helper_, end, *reader_);
+    if (auto* reply = std::get_if<ReplyPicture>(&outcome)) {
+        picture_ = Loaded(std::move(*reply));
+    } else {
+        error_ = QString::fromLocal8Bit(FailureText(std::get<LoadFailure>(outcome)));
+    }
     Cancel();
     running_ = true; // for Finish
     Finish();

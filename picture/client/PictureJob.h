@@ -1,10 +1,10 @@
 // One picture load: the helper program started under limits, its reply read as it arrives.
 #pragma once
 
+#include "HelperCall.h"
 #include "HelperLaunch.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
-#include "LoadFailure.h"
 #include "PictureLoader.h"
 
 #include <QObject>
@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace picture::client {
@@ -51,16 +52,15 @@ class PictureJob : public QObject {
   private:
     void Read();
     void Exited(int code, QProcess::ExitStatus status);
-    // Any failure after the helper was asked.
-    void Fail(const LoadFailure& failure);
-    // A helper that crashed or answered with no valid reply: the kind's own failure text.
-    void FailAsLost();
+    // Every end of a load after the helper was asked: the picture or the failure its end means.
+    void End(HelperEnd end);
     void Finish();
 
     QProcess process_;
     QTimer deadline_;
     std::unique_ptr<ReplyReader> reader_;
     protocol::PictureKind kind_ = protocol::PictureKind::Jpeg;
+    std::string helper_; // the program run, or where it was looked for
     bool running_ = false;
     std::optional<LoadedPicture> picture_;
     QString error_;

@@ -21,7 +21,8 @@ constexpr int kProgressDelayMs = 300;
 // Returns nothing when cancelled; throws tk::Exception when the load fails.
 std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& job);
 
-// LoadPicture through WaitShowingProgress, within the budget kAttended.
+// Loads path rendered at each of targets, waited for through WaitShowingProgress, within the
+// budget kAttended.
 std::optional<LoadedPicture> LoadPictureShowingProgress(QWidget* window, const QString& path,
                                                         const std::vector<QSize>& targets);
 

@@ -1,7 +1,5 @@
-// Loads a picture file by its extension and renders it at the sizes it is shown at.
+// A picture as the game keeps it once loaded, and the names of the files that load.
 #pragma once
-
-#include "HelperLaunch.h"
 
 #include <QImage>
 #include <QSize>
@@ -20,16 +18,6 @@ struct LoadedPicture {
     // size at (0,0) and fully transparent elsewhere (clipped if larger).
     std::vector<QImage> renderings;
 };
-
-// Loads a picture by extension (case-insensitive) and renders it at each target size, in the
-// picture helper within budget; waits for it in a local event loop. Throws tk::Exception with the
-// user-facing message on any failure.
-LoadedPicture LoadPicture(const QString& path, const std::vector<QSize>& targets,
-                          LoadBudget budget = kUnattended);
-
-// For a preview: the picture reduced to fit inside box keeping its proportions (never enlarged),
-// as the only rendering. Icons are treated like any other picture here.
-LoadedPicture LoadPicturePreview(const QString& path, QSize box);
 
 // The open dialog's name filters: the seven standard entries, then one per extra format Qt reads.
 // The first, "All", names every extension that loads, the six classic ones first.

@@ -23,8 +23,8 @@ std::uint32_t Field(const std::string& bytes, int index) {
 
 } // namespace
 
-ReplyReader::ReplyReader(std::vector<protocol::Size> sizes, bool fit, bool keepPixels)
-    : sizes_(std::move(sizes)), fit_(fit), keepPixels_(keepPixels) {}
+ReplyReader::ReplyReader(std::vector<protocol::Size> sizes, bool fit)
+    : sizes_(std::move(sizes)), fit_(fit) {}
 
 ReplyReader::State ReplyReader::Done(State state) {
     state_ = state;
@@ -83,9 +83,7 @@ bool ReplyReader::ParseHeader() {
     picture_.drawnAtOwnSize = (flags & kDrawnAtOwnSize) != 0;
     for (const Size& s : expected) {
         ReplyRendering rendering{s, nullptr};
-        if (keepPixels_) {
-            rendering.bgra.reset(new std::uint8_t[rendering.Bytes()]);
-        }
+        rendering.bgra.reset(new std::uint8_t[rendering.Bytes()]);
         picture_.renderings.push_back(std::move(rendering));
     }
     return true;
@@ -130,9 +128,7 @@ ReplyReader::State ReplyReader::Feed(const char* data, std::size_t size) {
         ReplyRendering& image = picture_.renderings[image_];
         const std::size_t total = image.Bytes();
         const std::size_t take = std::min(total - offset_, size);
-        if (keepPixels_) {
-            std::memcpy(image.bgra.get() + offset_, data, take);
-        }
+        std::memcpy(image.bgra.get() + offset_, data, take);
         offset_ += take;
         data += take;
         size -= take;

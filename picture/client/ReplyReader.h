@@ -34,9 +34,8 @@ class ReplyReader {
 
     // What was asked for: one rendering per size, or with fit one rendering of the picture fitted
     // inside sizes[0]. A reply with any other sizes is invalid, so nothing larger is ever
-    // allocated than what was asked for. Without keepPixels the reply is checked as closely, but
-    // its renderings hold no pixels (a caller that only reports the outcome).
-    ReplyReader(std::vector<protocol::Size> sizes, bool fit, bool keepPixels = true);
+    // allocated than what was asked for.
+    ReplyReader(std::vector<protocol::Size> sizes, bool fit);
 
     // Takes the next bytes of the reply; the state turns Invalid at the first byte that cannot
     // belong to a valid reply, including any byte after a complete one.
@@ -56,7 +55,6 @@ class ReplyReader {
 
     std::vector<protocol::Size> sizes_;
     bool fit_;
-    bool keepPixels_;
     State state_ = State::Pending;
     std::string header_;
     protocol::Failure failure_ = protocol::Failure::NotValid;

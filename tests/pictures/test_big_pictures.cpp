@@ -2,21 +2,20 @@
 // within a small address space, metadata skipped, and pictures past the pixel caps refused from
 // their header alone.
 #include "BigPictures.h"
+#include "HelperCall.h"
 #include "HelperLaunch.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
+#include "HelperRun.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <cmath>
+#include <variant>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,7 +26,7 @@ using picture::protocol::Failure;
 constexpr rlim_t kAddressSpace = 512ULL << 20;
 
 struct Reply {
-    quint32 status = 0xFFFFFFFF;
+    quint32 status = 0xFFFFFFFF; // no answer
     QSize own;
     QImage board; // the first rendering
 };
@@ -39,44 +38,31 @@ Reply Load(const QString& path, const QByteArray& format) {
     if (!picture.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QProcess helper;
-    QProcessEnvironment environment;
-    for (const std::string& variable : picture::client::HelperEnvironment(
-             static_cast<pid_t>(QCoreApplication::applicationPid()))) {
-        const std::size_t equals = variable.find('=');
-        environment.insert(QString::fromStdString(variable.substr(0, equals)),
-                           QString::fromStdString(variable.substr(equals + 1)));
+    using namespace picture::client;
+    const std::vector<picture::protocol::Size> sizes = {{400, 300}, {160, 100}};
+    const auto kind = picture::protocol::PictureKind::QtFormat;
+    ReplyReader reader(sizes, false);
+    const HelperEnd end = picture::blocking::RunHelper(
+        TESSAROLL_HELPER, HelperArguments(kind, format.toStdString(), false, sizes),
+        picture.handle(), kAttended, reader, kAddressSpace);
+    // Only the helper's own answer counts: one that crashed would read as a picture not valid.
+    if (end.way != HelperEnd::Way::Exited || end.value != 0) {
+        return {};
     }
-    helper.setProcessEnvironment(environment);
-    helper.setChildProcessModifier([fd = picture.handle()] {
-        picture::client::SetUpHelperChild(fd, picture::client::kAttended.cpuSeconds);
-        const rlimit as{kAddressSpace, kAddressSpace};
-        if (setrlimit(RLIMIT_AS, &as) != 0) {
-            ::_exit(picture::client::kSetUpFailed);
-        }
-    });
-    helper.start(QStringLiteral(TESSAROLL_HELPER),
-                 {QString::number(static_cast<int>(picture::protocol::PictureKind::QtFormat)),
-                  QString::fromLatin1(format), QStringLiteral("fill"), QStringLiteral("400"),
-                  QStringLiteral("300"), QStringLiteral("160"), QStringLiteral("100")});
-    if (!helper.waitForFinished(60000)) {
-        helper.kill();
-        helper.waitForFinished();
-    }
-    const QByteArray bytes = helper.readAllStandardOutput();
+    auto outcome = LoadOutcome(kind, TESSAROLL_HELPER, end, reader);
     Reply reply;
-    const auto field = [&](int i) { return qFromLittleEndian<quint32>(bytes.constData() + i * 4); };
-    if (bytes.size() < picture::protocol::kHeaderFields * 4 ||
-        field(0) != picture::protocol::kMagic) {
+    if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
+        if (const auto* notLoaded = std::get_if<NotLoaded>(failure)) {
+            reply.status = static_cast<quint32>(notLoaded->failure);
+        }
         return reply;
     }
-    reply.status = field(2);
-    reply.own = QSize(int(field(4)), int(field(5)));
-    const qsizetype pixels = (picture::protocol::kHeaderFields + 4) * 4;
-    if (reply.status == picture::protocol::kLoaded && bytes.size() >= pixels + 400 * 300 * 4)
-        reply.board = QImage(reinterpret_cast<const uchar*>(bytes.constData() + pixels), 400, 300,
-                             QImage::Format_ARGB32_Premultiplied)
-                          .copy();
+    const ReplyPicture& loaded = std::get<ReplyPicture>(outcome);
+    reply.status = picture::protocol::kLoaded;
+    reply.own = QSize(loaded.own.width, loaded.own.height);
+    reply.board =
+        QImage(loaded.renderings.front().bgra.get(), 400, 300, QImage::Format_ARGB32_Premultiplied)
+            .copy();
     return reply;
 }
 

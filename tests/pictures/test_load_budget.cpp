@@ -2,9 +2,9 @@
 // helper lost, or the helper not there to be run. Fake helpers, shell scripts, play each part.
 #include "Exception.h"
 #include "HelperLaunch.h"
+#include "LoadPicture.h"
 #include "PictureJob.h"
 #include "PictureLoadProgress.h"
-#include "PictureLoader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -143,7 +143,7 @@ class TestLoadBudget : public QObject {
         };
         const QString path = kSamples + QStringLiteral("scene.jpg");
         QFile::remove(noted);
-        picture::client::LoadPicture(path, kBoardAndThumbnail);
+        picture::blocking::LoadPicture(path, kBoardAndThumbnail);
         QCOMPARE(cpuLimit(), static_cast<int>(picture::client::kUnattended.cpuSeconds));
         QFile::remove(noted);
         QVERIFY(picture::client::LoadPictureShowingProgress(nullptr, path, kBoardAndThumbnail));

@@ -2,6 +2,7 @@
 // the replies it may not be trusted with, and hostile files.
 #include "Exception.h"
 #include "HelperReply.h"
+#include "LoadPicture.h"
 #include "PictureJob.h"
 #include "PictureLoader.h"
 
@@ -36,7 +37,7 @@ const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)}
 
 QString ErrorOf(const QString& path) {
     try {
-        picture::client::LoadPicture(path, kBoardAndThumbnail);
+        picture::blocking::LoadPicture(path, kBoardAndThumbnail);
     } catch (const tk::Exception& e) {
         return e.Message();
     }
@@ -125,7 +126,7 @@ double InkDown(const QImage& image, int x) {
 
 picture::client::LoadedPicture LoadedOrFailed(const QString& path) {
     try {
-        return picture::client::LoadPicture(path, kBoardAndThumbnail);
+        return picture::blocking::LoadPicture(path, kBoardAndThumbnail);
     } catch (const tk::Exception& e) {
         qWarning("%s", qPrintable(e.Message()));
     }
@@ -251,7 +252,7 @@ class TestPictureLoader : public QObject {
         const QString error = ErrorOf(path);
         QVERIFY2(error == QLatin1String("(loaded)"), qPrintable(error));
         const picture::client::LoadedPicture picture =
-            picture::client::LoadPicture(path, kBoardAndThumbnail);
+            picture::blocking::LoadPicture(path, kBoardAndThumbnail);
         QCOMPARE(picture.size, ownSize);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
@@ -283,7 +284,7 @@ class TestPictureLoader : public QObject {
         const QString path = Temp(QStringLiteral("masked.bmp"));
         Write(path, bmp);
         const picture::client::LoadedPicture picture =
-            picture::client::LoadPicture(path, {QSize(2, 2)});
+            picture::blocking::LoadPicture(path, {QSize(2, 2)});
         QCOMPARE(picture.size, QSize(2, 2));
         const QImage& r = picture.renderings[0];
         QCOMPARE(r.pixel(0, 0), qRgb(255, 0, 0));
@@ -298,7 +299,7 @@ class TestPictureLoader : public QObject {
         QCOMPARE(icon.size(), QSize(48, 48));
         const std::vector<QSize> targets = {QSize(400, 300), QSize(160, 100), QSize(40, 30)};
         const picture::client::LoadedPicture picture =
-            picture::client::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
+            picture::blocking::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
         QCOMPARE(picture.size, QSize(48, 48));
         QVERIFY(picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), targets.size());
@@ -354,8 +355,8 @@ class TestPictureLoader : public QObject {
         const QString path = Temp(QStringLiteral("cut.jpg"));
         Write(path, whole.left(whole.size() / 3));
         const picture::client::LoadedPicture cut =
-            picture::client::LoadPicture(path, kBoardAndThumbnail);
-        const picture::client::LoadedPicture full = picture::client::LoadPicture(
+            picture::blocking::LoadPicture(path, kBoardAndThumbnail);
+        const picture::client::LoadedPicture full = picture::blocking::LoadPicture(
             kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
         QCOMPARE(cut.size, QSize(800, 600));
         QCOMPARE(cut.renderings[0].pixel(10, 5), full.renderings[0].pixel(10, 5));
@@ -559,7 +560,7 @@ class TestPictureLoader : public QObject {
         Write(path, WavePlot());
         picture::client::LoadedPicture picture;
         try {
-            picture = picture::client::LoadPicture(path, kBoardAndThumbnail);
+            picture = picture::blocking::LoadPicture(path, kBoardAndThumbnail);
         } catch (const tk::Exception& e) {
             QFAIL(qPrintable(e.Message()));
         }
@@ -633,7 +634,7 @@ class TestPictureLoader : public QObject {
         QFETCH(QSize, own);
         QFETCH(QSize, shown);
         const picture::client::LoadedPicture picture =
-            picture::client::LoadPicturePreview(kSamples + name, QSize(200, 200));
+            picture::blocking::LoadPicturePreview(kSamples + name, QSize(200, 200));
         QCOMPARE(picture.size, own);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), std::size_t(1));

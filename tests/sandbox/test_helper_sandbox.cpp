@@ -6,8 +6,8 @@
 #include "HelperReply.h"
 #include "HelperRequest.h"
 #include "LoadFailure.h"
+#include "LoadPicture.h"
 #include "PictureJob.h"
-#include "PictureLoader.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -560,7 +560,7 @@ class TestHelperSandbox : public QObject {
         const auto restore = qScopeGuard([] { qunsetenv("TESSAROLL_PICTURE_HELPER"); });
         qputenv("TESSAROLL_PICTURE_HELPER", HELPER);
         const QSize own = extension == QLatin1String("svg") ? QSize(40, 30) : QSize(8, 8);
-        QCOMPARE(picture::client::LoadPicture(path, {QSize(40, 30)}).size, own);
+        QCOMPARE(picture::blocking::LoadPicture(path, {QSize(40, 30)}).size, own);
 
         qputenv("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
         const QString expected = QString::fromLocal8Bit(picture::client::FailureText(
@@ -568,7 +568,7 @@ class TestHelperSandbox : public QObject {
                                        picture::protocol::Failure::NotValid}));
         QString message;
         try {
-            picture::client::LoadPicture(path, {QSize(40, 30)});
+            picture::blocking::LoadPicture(path, {QSize(40, 30)});
         } catch (const tk::Exception& e) {
             message = e.Message();
         }
@@ -670,7 +670,7 @@ class TestHelperSandbox : public QObject {
             QElapsedTimer timer;
             timer.start();
             try {
-                picture::client::LoadPicture(picture, {QSize(40, 30)});
+                picture::blocking::LoadPicture(picture, {QSize(40, 30)});
                 ++loaded;
             } catch (const tk::Exception&) {
             }

@@ -4,7 +4,7 @@
 #include "Exception.h"
 #include "FullStop.h"
 #include "HelperLaunch.h"
-#include "PictureLoader.h"
+#include "LoadPicture.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -19,7 +19,7 @@ namespace {
 int Run(const QString& path, const QString& outPath, picture::client::LoadBudget budget) {
     try {
         const picture::client::LoadedPicture picture =
-            picture::client::LoadPicture(path, {QSize(400, 300), QSize(160, 100)}, budget);
+            picture::blocking::LoadPicture(path, {QSize(400, 300), QSize(160, 100)}, budget);
         if (!outPath.isEmpty()) {
             QImage board(400, 300, QImage::Format_RGB32);
             board.fill(QColor(192, 192, 192));
