@@ -1,16 +1,11 @@
-// The start both helper programs make: the request read, then the lock-down (or, in the test
-// build, the lock-down and the attempt the test's picture asks for).
+// The start both helper programs make: the request read, then the lock-down.
 #pragma once
 
 #include "Request.h"
 #include "Sandbox.h"
-#ifdef TESSAROLL_HELPER_PROBES
-#include "Probe.h"
-#endif
 
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 namespace picture::helper {
 
@@ -28,21 +23,8 @@ inline bool ReadRequest(int argc, char** argv, Request& request) {
 }
 
 // Locks the helper down for decoders with needs. The exit status to end with instead of
-// decoding, if any: the lock-down failed, or (test build) the picture asked for an attempt.
-inline std::optional<int> LockDownForDecoding(const Needs& needs) {
-#ifdef TESSAROLL_HELPER_PROBES
-    if (!SkipLockDown() && !LockDown(needs)) {
-        return kNotConfined;
-    }
-    if (const int status = RunProbe(STDIN_FILENO); status >= 0) {
-        return status;
-    }
-#else
-    if (!LockDown(needs)) {
-        return kNotConfined;
-    }
-#endif
-    return std::nullopt;
-}
+// decoding, if any. Linked in from LockDownForDecoding.cpp; the sandbox tests link a version
+// that also plays a compromised decoder.
+std::optional<int> LockDownForDecoding(const Needs& needs);
 
 } // namespace picture::helper

@@ -1,0 +1,20 @@
+// The lock-down of the probe helpers: the helper's own, which the test may skip, then the attempt
+// the test's picture asks for.
+#include "Probe.h"
+#include "Start.h"
+
+#include <unistd.h>
+
+namespace picture::helper {
+
+std::optional<int> LockDownForDecoding(const Needs& needs) {
+    if (!SkipLockDown() && !LockDown(needs)) {
+        return kNotConfined;
+    }
+    if (const int status = RunProbe(STDIN_FILENO); status >= 0) {
+        return status;
+    }
+    return std::nullopt;
+}
+
+} // namespace picture::helper
