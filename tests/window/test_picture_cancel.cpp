@@ -51,11 +51,13 @@ class SlowHelper {
     }
     ~SlowHelper() { qunsetenv("TESSAROLL_PICTURE_HELPER"); }
     bool Running() const {
-        QFile pidFile(path_ + ".pid");
-        if (!pidFile.open(QIODevice::ReadOnly))
-            return false;
-        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+        const pid_t pid = pid_t(Noted(".pid").toInt());
         return pid > 0 && ::kill(pid, 0) == 0;
+    }
+    // What the helper wrote beside itself, in the file of its name and this suffix.
+    QByteArray Noted(const char* suffix) const {
+        QFile file(path_ + suffix);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
     }
 
   private:
@@ -172,21 +174,20 @@ class TestPictureCancel : public QObject {
         QVERIFY(stillLoading);
     }
 
-    // A valid load slowed down past the wall clock of unattended loads, as on a busy machine:
-    // the player has Cancel, so it finishes.
-    void slowLoadFinishes() {
+    // Load Image is a load the player waits for with Cancel at hand: it gets the generous budget
+    // (the CPU limit stands for the whole budget, which the job takes as one) and finishes.
+    void loadHasTheAttendedBudget() {
         const QString real = QString::fromStdString(picture::client::PictureHelperPath());
         QVERIFY(!real.isEmpty());
         WindowFixture f;
         f.form->show();
-        const QByteArray pause =
-            QByteArray::number(picture::client::kUnattended.wallClockMs / 1000 + 1);
-        SlowHelper helper("sleep " + pause + "; exec '" + QFile::encodeName(real) + "' \"$@\"");
+        SlowHelper helper("ulimit -t >\"$0.cpu\"; exec '" + QFile::encodeName(real) + "' \"$@\"");
         bool progressSeen = false;
         const auto leaveItRunning = [](QProgressDialog*) {};
         LoadShowingProgress(f, leaveItRunning, progressSeen);
-        QVERIFY(progressSeen);
         QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes.front().text));
+        QCOMPARE(helper.Noted(".cpu").toInt(),
+                 static_cast<int>(picture::client::kAttended.cpuSeconds));
         QVERIFY(f.form->Mischia->isEnabled());
         QVERIFY(f.form->Image->HasPicture());
     }
