@@ -8,7 +8,8 @@ seconds=${1:-30}
 testdata=../shared/testdata/pictures
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j 2
+# The targets and what their seeds need, not the game: that is built and tested elsewhere.
+cmake --build --preset fuzz -j 2 --target fuzzers
 
 work=$(mktemp -d /tmp/tessaroll-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
