@@ -1,13 +1,16 @@
 // What a load may spend, and how a load that could not finish is worded: out of its budget, the
 // helper lost, or the helper not there to be run. Fake helpers, shell scripts, play each part.
 #include "Exception.h"
+#include "Extensions.h"
 #include "HelperLaunch.h"
+#include "HelperRun.h"
 #include "LoadPicture.h"
 #include "PictureJob.h"
 #include "PictureLoadProgress.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,8 +36,22 @@ void WriteScript(const QString& path, const QByteArray& body, bool executable = 
     QVERIFY(f.setPermissions(permissions));
 }
 
-// The load's outcome: "(loaded)" or the error box's text.
-QString Outcome(const QString& path, picture::client::LoadBudget budget) {
+// The load's outcome: "(loaded)" or the error box's text. waited: through the runner of tools,
+// which waits for the helper, instead of the game's picture job.
+QString Outcome(const QString& path, picture::client::LoadBudget budget, bool waited) {
+    if (waited) {
+        std::vector<picture::protocol::Size> sizes;
+        for (const QSize& size : kBoardAndThumbnail) {
+            sizes.push_back({size.width(), size.height()});
+        }
+        const QString format = QFileInfo(path).suffix().toLower();
+        const auto outcome = picture::blocking::LoadReply(QFile::encodeName(path).toStdString(),
+                                                          *picture::client::KindOf(format),
+                                                          format.toStdString(), sizes, budget);
+        const auto* failure = std::get_if<picture::client::LoadFailure>(&outcome);
+        return failure != nullptr ? QString::fromStdString(picture::client::FailureText(*failure))
+                                  : QStringLiteral("(loaded)");
+    }
     picture::client::PictureJob job;
     QSignalSpy finished(&job, &picture::client::PictureJob::finished);
     job.Start(path, kBoardAndThumbnail, false, budget);
@@ -64,23 +81,43 @@ class TestLoadBudget : public QObject {
 
   private slots:
     // A load that runs out of CPU time or wall clock says so in words, for every kind; a helper
-    // that crashes for another reason keeps the kind's own text. Budgets of a second or less
-    // keep each case short.
+    // that crashes for another reason, or whose reply is garbled or not followed by a clean exit,
+    // keeps the kind's own text. Budgets of a second or less keep each case short. The game's job
+    // and the runner of tools word every end alike.
     void endedByItsBudget_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<int>("cpuSeconds");
         QTest::addColumn<int>("wallClockMs");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("waited");
+        const auto row = [](const char* name, const char* file, const QByteArray& script, int cpu,
+                            int wallClockMs, const QString& expected) {
+            for (const bool waited : {false, true}) {
+                QTest::addRow("%s, %s", name, waited ? "waited for" : "picture job")
+                    << file << script << cpu << wallClockMs << expected << waited;
+            }
+        };
+        const QString lostJpeg = QStringLiteral("JPEG error #%1").arg(JERR_OUT_OF_MEMORY);
+        // A whole reply of a JPEG that libjpeg stopped with message 53: the fixed fields.
+        const QByteArray jpegFailure("printf 'TSPX\\2\\0\\0\\0\\4\\0\\0\\0\\65\\0\\0\\0"
+                                     "\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0'\n");
         const QByteArray spin("while :; do :; done\n");
-        QTest::newRow("CPU time, jpeg") << "scene.jpg" << spin << 1 << 60000 << kOutOfTime;
-        QTest::newRow("CPU time, metafile") << "shapes.emf" << spin << 1 << 60000 << kOutOfTime;
-        QTest::newRow("wall clock, helper asleep")
-            << "scene.bmp" << QByteArray("exec sleep 60\n") << 2 << 300 << kOutOfTime;
-        QTest::newRow("crash") << "scene.jpg" << QByteArray("kill -SEGV $$\n") << 2 << 60000
-                               << QStringLiteral("JPEG error #%1").arg(JERR_OUT_OF_MEMORY);
-        QTest::newRow("crash, bitmap") << "scene.bmp" << QByteArray("kill -ABRT $$\n") << 2 << 60000
-                                       << "Bitmap image is not valid";
+        row("CPU time, jpeg", "scene.jpg", spin, 1, 60000, kOutOfTime);
+        row("CPU time, metafile", "shapes.emf", spin, 1, 60000, kOutOfTime);
+        row("wall clock, helper asleep", "scene.bmp", "exec sleep 60\n", 2, 300, kOutOfTime);
+        row("crash", "scene.jpg", "kill -SEGV $$\n", 2, 60000, lostJpeg);
+        row("crash, bitmap", "scene.bmp", "kill -ABRT $$\n", 2, 60000,
+            QStringLiteral("Bitmap image is not valid"));
+        // Taken as lost at its first wrong byte, not as a helper that ran out of time when it is
+        // ended for it.
+        row("garbled reply, helper still running", "scene.jpg", "printf '%032d' 0; exec sleep 60\n",
+            2, 60000, lostJpeg);
+        row("no reply", "scene.jpg", "exit 0\n", 2, 60000, lostJpeg);
+        row("failure reply", "scene.jpg", jpegFailure + "exit 0\n", 2, 60000,
+            QStringLiteral("JPEG error #53"));
+        row("failure reply, then an error", "scene.jpg", jpegFailure + "exit 1\n", 2, 60000,
+            lostJpeg);
     }
     void endedByItsBudget() {
         QFETCH(QString, file);
@@ -88,13 +125,14 @@ class TestLoadBudget : public QObject {
         QFETCH(int, cpuSeconds);
         QFETCH(int, wallClockMs);
         QFETCH(QString, expected);
+        QFETCH(bool, waited);
         const QString helper = dir_.filePath(QStringLiteral("spending-helper.sh"));
         WriteScript(helper, "#!/bin/sh\n" + script);
         const HelperOverride use(helper);
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(Outcome(kSamples + file,
-                         {static_cast<rlim_t>(cpuSeconds), static_cast<int>(wallClockMs)}),
+                         {static_cast<rlim_t>(cpuSeconds), static_cast<int>(wallClockMs)}, waited),
                  expected);
         // A hang guard, far above the budget: the load ended by it, not by the test's wait.
         QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
@@ -105,18 +143,24 @@ class TestLoadBudget : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("contents"); // empty: no such file
         QTest::addColumn<bool>("executable");
-        QTest::newRow("missing") << "no-such-helper" << QByteArray() << true;
-        QTest::newRow("not a program") << "broken-helper"
-                                       << QByteArray("\x7f"
-                                                     "ELF\1\1")
-                                       << true;
-        QTest::newRow("not executable")
-            << "plain-file" << QByteArray("#!/bin/sh\nexit 0\n") << false;
+        QTest::addColumn<bool>("waited");
+        for (const bool waited : {false, true}) {
+            const char* launcher = waited ? "waited for" : "picture job";
+            QTest::addRow("missing, %s", launcher)
+                << "no-such-helper" << QByteArray() << true << waited;
+            QTest::addRow("not a program, %s", launcher) << "broken-helper"
+                                                         << QByteArray("\x7f"
+                                                                       "ELF\1\1")
+                                                         << true << waited;
+            QTest::addRow("not executable, %s", launcher)
+                << "plain-file" << QByteArray("#!/bin/sh\nexit 0\n") << false << waited;
+        }
     }
     void helperNotStarted() {
         QFETCH(QString, name);
         QFETCH(QByteArray, contents);
         QFETCH(bool, executable);
+        QFETCH(bool, waited);
         const QString helper = dir_.filePath(name);
         QFile::remove(helper);
         if (!contents.isEmpty()) {
@@ -124,7 +168,7 @@ class TestLoadBudget : public QObject {
         }
         const HelperOverride use(helper);
         for (const QString& file : {QStringLiteral("scene.jpg"), QStringLiteral("shapes.wmf")}) {
-            QCOMPARE(Outcome(kSamples + file, picture::client::kUnattended),
+            QCOMPARE(Outcome(kSamples + file, picture::client::kUnattended, waited),
                      QStringLiteral("The picture helper \"%1\" could not be started").arg(helper));
         }
     }

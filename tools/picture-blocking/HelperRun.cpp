@@ -2,6 +2,9 @@
 // have no event loop to keep alive.
 #include "HelperRun.h"
 
+#include "HelperPath.h"
+#include "ReadOnlyFile.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -121,6 +124,26 @@ client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::st
     }
     const int code = WEXITSTATUS(status);
     return {code == kExecFailed ? Way::NotStarted : Way::Exited, code};
+}
+
+std::variant<client::ReplyPicture, client::LoadFailure>
+LoadReply(const std::string& path, protocol::PictureKind kind, const std::string& format,
+          const std::vector<protocol::Size>& sizes, client::LoadBudget budget) {
+    const tk::ReadOnlyFile file(path.c_str());
+    // A folder opens fine on Linux and only fails at the first read; say so now.
+    const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
+    if (error != 0) {
+        return client::CannotOpen{path, error};
+    }
+    const std::string helper = client::PictureHelperPath();
+    if (helper.empty()) {
+        return client::HelperNotStarted{client::ExpectedHelperPath()};
+    }
+    client::ReplyReader reader(sizes, false);
+    const client::HelperEnd end =
+        RunHelper(helper, client::HelperArguments(kind, format, false, sizes), file.Descriptor(),
+                  budget, reader);
+    return client::LoadOutcome(kind, helper, end, reader);
 }
 
 } // namespace picture::blocking

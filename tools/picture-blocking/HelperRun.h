@@ -2,11 +2,15 @@
 // have no event loop to keep alive.
 #pragma once
 
+#include "FitInside.h"
 #include "HelperCall.h"
 #include "HelperLaunch.h"
+#include "HelperRequest.h"
+#include "LoadFailure.h"
 #include "ReplyReader.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <sys/resource.h>
@@ -20,5 +24,11 @@ namespace picture::blocking {
 client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::string>& arguments,
                             int picture, client::LoadBudget budget, client::ReplyReader& reader,
                             rlim_t addressSpace = client::kAddressSpace);
+
+// Loads the picture at path as the game does, rendered at each of sizes, and waits for it: the
+// picture, or why not. format is its extension in lower case.
+std::variant<client::ReplyPicture, client::LoadFailure>
+LoadReply(const std::string& path, protocol::PictureKind kind, const std::string& format,
+          const std::vector<protocol::Size>& sizes, client::LoadBudget budget);
 
 } // namespace picture::blocking

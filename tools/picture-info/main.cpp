@@ -12,13 +12,10 @@
 // picture-info-qt, which this program becomes.
 
 #include "FullStop.h"
-#include "HelperCall.h"
 #include "HelperLaunch.h"
-#include "HelperPath.h"
 #include "HelperRun.h"
 #include "KnownKinds.h"
 #include "LoadFailure.h"
-#include "ReadOnlyFile.h"
 #include "ReplyReader.h"
 
 #include <algorithm>
@@ -104,28 +101,6 @@ bool WriteBoard(const std::string& path, const picture::client::ReplyRendering& 
     return std::fflush(file.get()) == 0;
 }
 
-// Loads path as the game does: the picture, or why not.
-std::variant<picture::client::ReplyPicture, LoadFailure> Load(const std::string& path,
-                                                              const std::string& suffix,
-                                                              picture::protocol::PictureKind kind,
-                                                              picture::client::LoadBudget budget) {
-    const tk::ReadOnlyFile file(path.c_str());
-    // A folder opens fine on Linux and only fails at the first read; say so now.
-    const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
-    if (error != 0) {
-        return picture::client::CannotOpen{path, error};
-    }
-    const std::string helper = picture::client::PictureHelperPath();
-    if (helper.empty()) {
-        return picture::client::HelperNotStarted{picture::client::ExpectedHelperPath()};
-    }
-    picture::client::ReplyReader reader(kBoardAndThumbnail, false);
-    const picture::client::HelperEnd end = picture::blocking::RunHelper(
-        helper, picture::client::HelperArguments(kind, Lower(suffix), false, kBoardAndThumbnail),
-        file.Descriptor(), budget, reader);
-    return picture::client::LoadOutcome(kind, helper, end, reader);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,15 +112,15 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[first];
     const char* out = argc - first == 2 ? argv[first + 1] : nullptr;
-    const std::string suffix = SuffixOf(path);
-    const auto kind = picture::client::KnownKindOf(Lower(suffix));
+    const std::string format = Lower(SuffixOf(path));
+    const auto kind = picture::client::KnownKindOf(format);
     if (!kind) {
         RunQtVersion(argv);
         return 2;
     }
-    const auto outcome =
-        Load(path, suffix, *kind,
-             asLoadImage ? picture::client::kAttended : picture::client::kUnattended);
+    const auto outcome = picture::blocking::LoadReply(path, *kind, format, kBoardAndThumbnail,
+                                                      asLoadImage ? picture::client::kAttended
+                                                                  : picture::client::kUnattended);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         std::printf("error\t%s\n",
                     tk::WithFullStop(picture::client::FailureText(*failure)).c_str());
