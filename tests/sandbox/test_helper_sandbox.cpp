@@ -452,11 +452,11 @@ class TestHelperSandbox : public QObject {
         }
     }
 
-    // What a helper holds as the game starts it, through each of the game's two launchers (the
-    // game's job, and picture-info's own start): the game's process id and the runtime folder,
-    // no other variable of the game's, and no descriptor but its picture, its reply and standard
-    // error, although the game has a secret in its environment and a descriptor of its own left
-    // open.
+    // What a helper holds as the game starts it, through each of the two launchers (the game's
+    // job, and the blocking runner picture-info uses): the game's process id and the runtime
+    // folder, no other variable of the game's, and no descriptor but its picture, its reply and
+    // standard error, although the game has a secret in its environment and a descriptor of its own
+    // left open.
     void startedByTheGame_data() {
         QTest::addColumn<bool>("job");
         QTest::newRow("picture job") << true;
