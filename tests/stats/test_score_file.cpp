@@ -539,6 +539,11 @@ void TestScoreFile::longLinesEndAtTheCeiling_data() {
         << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, '\r'), line - past,
                            QByteArray("\nlast\n")}
         << headOnly << outOfMemory;
+    // Nothing of it is kept, so only the count of bytes scanned ends it.
+    QTest::newRow("a cell of nothing but carriage returns")
+        << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(2 * past, '\r'),
+                           QByteArray("\nlast\n")}
+        << headOnly << outOfMemory;
     QTest::newRow("a cell of blanks")
         << QList<QVariant>{QByteArray("1\n3\nhead\n"), QByteArray(past, ' '), line - past,
                            QByteArray("\nlast\n")}
