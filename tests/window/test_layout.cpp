@@ -8,9 +8,29 @@
 #include "TimeLimit.h"
 
 #include <QMenu>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolTip>
+
+namespace {
+
+// The application's own style with hints that wake after 100 ms instead of 700: a hint that must
+// not come is then waited for a fraction of a second.
+class QuickHints : public QProxyStyle {
+  public:
+    QuickHints() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        return hint == SH_ToolTip_WakeUpDelay
+                   ? kWakeUpMs
+                   : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    static constexpr int kWakeUpMs = 100;
+};
+
+} // namespace
 
 class TestLayout : public QObject {
     Q_OBJECT
@@ -19,6 +39,7 @@ class TestLayout : public QObject {
     void initTestCase() {
         // As the application object does.
         tk::InstallHintFilter(qApp);
+        QApplication::setStyle(new QuickHints);
     }
 
     void geometry_data() {
@@ -193,8 +214,9 @@ class TestLayout : public QObject {
         auto* control = f.form->findChild<QWidget*>(name);
         QTest::mouseMove(f.form, QPoint(0, 0));
         QTest::mouseMove(control, control->rect().center());
-        // Qt wakes hints after 700 ms; twice that is enough to see one that should not come.
-        const bool appeared = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1500);
+        // Three times the wake-up delay is enough to see that a hint does not come.
+        const bool appeared =
+            QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3 * QuickHints::kWakeUpMs);
         QCOMPARE(appeared ? QToolTip::text() : QString(), shown);
         QToolTip::hideText();
     }
