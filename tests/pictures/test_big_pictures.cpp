@@ -238,6 +238,49 @@ class TestBigPictures : public QObject {
         f.close();
         QCOMPARE(Load(path, "webp").status, status);
     }
+
+    // A bitmap is decoded whole: it gets the cap of whole pictures from its header, whichever way
+    // up its rows are stored (a negative height puts the top row first). A header only again.
+    void bitmapCappedAsWhole_data() {
+        QTest::addColumn<QSize>("own");
+        QTest::addColumn<bool>("topDown");
+        QTest::addColumn<quint32>("status");
+        const auto notValid = static_cast<quint32>(Failure::NotValid);
+        const auto tooLarge = static_cast<quint32>(Failure::TooLarge);
+        QTest::newRow("at the cap") << QSize(8192, 4096) << false << notValid;
+        QTest::newRow("past it") << QSize(8193, 4096) << false << tooLarge;
+        QTest::newRow("top-down, at the cap") << QSize(8192, 4096) << true << notValid;
+        QTest::newRow("top-down, past it") << QSize(8193, 4096) << true << tooLarge;
+    }
+
+    void bitmapCappedAsWhole() {
+        QFETCH(QSize, own);
+        QFETCH(bool, topDown);
+        QFETCH(quint32, status);
+        QByteArray file;
+        const auto put = [&file](qint64 value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                file += char((value >> (8 * i)) & 0xFF);
+        };
+        // The file header, then the 40-byte information header of 24-bit pixels, uncompressed.
+        file += "BM";
+        put(54, 4);
+        put(0, 4);
+        put(54, 4);
+        put(40, 4);
+        put(own.width(), 4);
+        put(topDown ? -own.height() : own.height(), 4);
+        put(1, 2);
+        put(24, 2);
+        for (int field = 0; field < 6; ++field)
+            put(0, 4);
+        const QString path = dir_.filePath(QStringLiteral("header.bmp"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        QCOMPARE(Load(path, "bmp").status, status);
+    }
 };
 
 QTEST_MAIN(TestBigPictures)
