@@ -7,7 +7,7 @@
 namespace picture::helper {
 
 // JPEG and PNG, the pictures a player loads most; every other kind is decoded by the Qt helper
-// (QtHelper.h), whose start-up costs several times more.
+// (ExecBeside.h), whose start-up costs several times more.
 bool IsStreamed(const Request& request);
 
 // Decodes a streamed picture into its renderings. Never throws; every failure is a Result that did

@@ -12,7 +12,7 @@
 // Before it reads the file the helper locks itself down (Sandbox.h). The exit status is 0
 // whenever a whole reply was written, loaded or not.
 
-#include "QtHelper.h"
+#include "ExecBeside.h"
 #include "Reply.h"
 #include "Start.h"
 #include "Streamed.h"
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!picture::helper::IsStreamed(request)) {
-        picture::helper::RunQtHelper(argv);
+        // The load stays one process, still before any limit is given up.
+        picture::helper::ExecBeside(TESSAROLL_QT_HELPER, argv);
         return 127;
     }
     // The streamed decoders are linked in: there is nothing to load and nothing to read.

@@ -11,6 +11,7 @@
 // the helper's work. Extensions that only Qt's list of readers can place are handed to
 // picture-info-qt, which this program becomes.
 
+#include "ExecBeside.h"
 #include "FullStop.h"
 #include "HelperLaunch.h"
 #include "HelperRun.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +30,6 @@
 #include <vector>
 
 #include <png.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,18 +49,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// Replaces this process with picture-info-qt beside it; returns only when that fails.
-void RunQtVersion(char** argv) {
-    std::string self(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-    if (n > 0 && static_cast<std::size_t>(n) < self.size()) {
-        self.resize(static_cast<std::size_t>(n));
-        const std::string qt = self.substr(0, self.rfind('/') + 1) + "picture-info-qt";
-        ::execv(qt.c_str(), argv);
-    }
-    std::fprintf(stderr, "picture-info: cannot run picture-info-qt: %s\n", std::strerror(errno));
 }
 
 // The board's rendering over the window's silver, as a PNG file.
@@ -115,7 +102,7 @@ int main(int argc, char** argv) {
     const std::string format = Lower(SuffixOf(path));
     const auto kind = picture::client::KnownKindOf(format);
     if (!kind) {
-        RunQtVersion(argv);
+        picture::helper::ExecBeside("picture-info-qt", argv);
         return 2;
     }
     const auto outcome = picture::blocking::LoadReply(path, *kind, format, kBoardAndThumbnail,
