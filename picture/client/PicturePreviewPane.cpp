@@ -122,14 +122,6 @@ void PicturePreviewPane::ShowNone(const QString& caption) {
     previewButton_->setEnabled(false);
 }
 
-QString PicturePreviewPane::LabelText() const {
-    return label_->text();
-}
-
-QString PicturePreviewPane::CaptionText() const {
-    return pictureArea_->text();
-}
-
 void PicturePreviewPane::OpenLargePreview() {
     if (path_.isEmpty()) {
         return;

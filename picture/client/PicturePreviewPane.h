@@ -26,10 +26,6 @@ class PicturePreviewPane : public QWidget {
     void ShowFile(const QString& path);
     bool Loading() const { return job_.Running(); }
 
-    QString LabelText() const;   // " (%dx%d)" or "Picture:"
-    QString CaptionText() const; // "(None)", "Invalid image" or empty while a picture is shown
-    bool HasPicture() const { return !picture_.isNull(); }
-
   private:
     void ShowNone(const QString& caption);
     void Loaded(const QString& path);

@@ -149,7 +149,8 @@ class TestHiDpi : public QObject {
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         pane.ShowFile(path);
-        QTRY_VERIFY_WITH_TIMEOUT(pane.HasPicture(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.findChild<QLabel*>("PictureImage")->pixmap().isNull(),
+                                 10000);
         QPixmap shown;
         for (const QLabel* label : pane.findChildren<QLabel*>()) {
             if (!label->pixmap().isNull()) {

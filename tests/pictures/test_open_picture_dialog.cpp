@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -20,6 +21,18 @@
 namespace {
 
 const QString kSamples = QStringLiteral(TESSAROLL_SOURCE_DIR "/images/");
+
+// What the preview pane shows: its label (" (WxH)" or "Picture:"), and in the picture area a
+// caption ("(None)", "Invalid image" or nothing) or the picture.
+QString Label(const QWidget* pane) {
+    return pane->findChild<QLabel*>(QStringLiteral("PictureLabel"))->text();
+}
+QString Caption(const QWidget* pane) {
+    return pane->findChild<QLabel*>(QStringLiteral("PictureImage"))->text();
+}
+bool ShowsPicture(const QWidget* pane) {
+    return !pane->findChild<QLabel*>(QStringLiteral("PictureImage"))->pixmap().isNull();
+}
 
 QFileDialog* OpenFileDialog() {
     return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -47,14 +60,14 @@ class TestOpenPictureDialog : public QObject {
         auto* view = dialog->findChild<QListView*>("listView");
         auto* pane = dialog->findChild<picture::client::PicturePreviewPane*>();
         QVERIFY(view && pane);
-        QCOMPARE(pane->LabelText(), QStringLiteral("Picture:"));
+        QCOMPARE(Label(pane), QStringLiteral("Picture:"));
         auto* model = qobject_cast<QFileSystemModel*>(view->model());
         QVERIFY(model);
         const QString scene = QDir(dir_.path()).canonicalPath() + "/scene.jpg";
         QVERIFY(QTest::qWaitFor([&] { return model->index(scene).isValid(); }, 5000));
         view->setCurrentIndex(model->index(scene));
-        QTRY_COMPARE_WITH_TIMEOUT(pane->LabelText(), QStringLiteral(" (800x600)"), 10000);
-        QVERIFY(pane->HasPicture());
+        QTRY_COMPARE_WITH_TIMEOUT(Label(pane), QStringLiteral(" (800x600)"), 10000);
+        QVERIFY(ShowsPicture(pane));
 
         // A typed name need not exist: loading it later says so.
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -144,9 +157,9 @@ class TestOpenPictureDialog : public QObject {
         pane.ShowFile(path);
         QTRY_VERIFY_WITH_TIMEOUT(!pane.Loading(), 10000);
         QTest::qWait(50); // a stale answer, were it still connected, would arrive now
-        QCOMPARE(pane.LabelText(), label);
-        QCOMPARE(pane.CaptionText(), caption);
-        QCOMPARE(pane.HasPicture(), picture);
+        QCOMPARE(Label(&pane), label);
+        QCOMPARE(Caption(&pane), caption);
+        QCOMPARE(ShowsPicture(&pane), picture);
         auto* button = pane.findChild<QWidget*>("PreviewButton");
         QVERIFY(button);
         QCOMPARE(button->toolTip(), QStringLiteral("Preview"));
