@@ -47,10 +47,6 @@ void TImage::SetPicture(const QImage& picture) {
     update();
 }
 
-QImage& TImage::Canvas() {
-    return picture_.isNull() ? Canvas(devicePixelRatioF()) : picture_;
-}
-
 QImage& TImage::Canvas(DeviceScale scale) {
     const QSize device = DeviceSize(size(), scale);
     if (!picture_.isNull() && picture_.size() == device) {

@@ -35,10 +35,9 @@ class TImage : public QWidget {
     bool HasPicture() const { return !picture_.isNull(); }
 
     // The drawing area: the picture itself, created white at the control's size on first use,
-    // in device pixels of the control's screen. Call update() after drawing on it.
-    QImage& Canvas();
-    // The same, in device pixels of the given scale: a canvas of another size is redrawn at
-    // this one, so rectangle copies between surfaces of one scale stay one to one.
+    // in device pixels of the given scale: a canvas of another size is redrawn at this one, so
+    // rectangle copies between surfaces of one scale stay one to one. Call update() after
+    // drawing on it.
     QImage& Canvas(DeviceScale scale);
 
     // Paint this surface instead of the picture (the board's persistent imagery).

@@ -28,22 +28,19 @@ class ReadOnlyFile {
             return;
         }
         type_ = st.st_mode & S_IFMT;
-        size_ = st.st_size;
     }
     ~ReadOnlyFile() { Close(); }
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
     ReadOnlyFile(ReadOnlyFile&& other) noexcept
-        : fd_(std::exchange(other.fd_, -1)), error_(other.error_), type_(other.type_),
-          size_(other.size_) {}
+        : fd_(std::exchange(other.fd_, -1)), error_(other.error_), type_(other.type_) {}
 
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
     // errno of the failed open or fstat.
     int Error() const { return error_; }
-    // What the open file is, as S_IFREG, S_IFDIR ..., and its size in bytes.
+    // What the open file is, as S_IFREG, S_IFDIR ...
     mode_t Type() const { return type_; }
-    off_t Size() const { return size_; }
 
   private:
     void Close() {
@@ -56,7 +53,6 @@ class ReadOnlyFile {
     int fd_ = -1;
     int error_ = 0;
     mode_t type_ = 0;
-    off_t size_ = 0;
 };
 
 } // namespace tk

@@ -38,9 +38,6 @@ struct Raster {
         : size(s),
           bgra(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4) {}
     std::uint8_t* Row(int y) { return bgra.data() + static_cast<std::size_t>(y) * RowBytes(); }
-    const std::uint8_t* Row(int y) const {
-        return bgra.data() + static_cast<std::size_t>(y) * RowBytes();
-    }
     std::size_t RowBytes() const { return static_cast<std::size_t>(size.width) * 4; }
 };
 

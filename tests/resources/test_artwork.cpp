@@ -1,7 +1,5 @@
 // test_artwork.cpp: the built-in pictures load from the resources with the sizes and kinds the
 // window needs.
-#include "Artwork.h"
-
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -11,6 +9,12 @@
 #include <QtTest>
 
 namespace {
+
+// Where the windows, the start-up and the icon find the built-in pictures among the resources.
+constexpr char bannerPath[] = ":/banner.jpg";    // the title banner, JPEG 329 x 113
+constexpr char startGlyphPath[] = ":/start.bmp"; // "Start !" button glyph, two 16 x 16 states
+constexpr char loadGlyphPath[] = ":/load.bmp";   // "Load Image" button glyph, two 16 x 16 states
+constexpr char iconPath[] = ":/tessaroll.ico";   // the program icon, 32 x 32
 
 const QRgb olive = qRgb(128, 128, 0);
 const QRgb silver = qRgb(192, 192, 192);
@@ -58,14 +62,10 @@ void TestArtwork::loadsWithSizeAndFormat_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QByteArray>("format");
-    QTest::newRow("banner") << QString(tessaroll::artwork::bannerPath) << QSize(329, 113)
-                            << QByteArray("jpeg");
-    QTest::newRow("start") << QString(tessaroll::artwork::startGlyphPath) << QSize(32, 16)
-                           << QByteArray("bmp");
-    QTest::newRow("load") << QString(tessaroll::artwork::loadGlyphPath) << QSize(32, 16)
-                          << QByteArray("bmp");
-    QTest::newRow("icon") << QString(tessaroll::artwork::iconPath) << QSize(32, 32)
-                          << QByteArray("ico");
+    QTest::newRow("banner") << QString(bannerPath) << QSize(329, 113) << QByteArray("jpeg");
+    QTest::newRow("start") << QString(startGlyphPath) << QSize(32, 16) << QByteArray("bmp");
+    QTest::newRow("load") << QString(loadGlyphPath) << QSize(32, 16) << QByteArray("bmp");
+    QTest::newRow("icon") << QString(iconPath) << QSize(32, 32) << QByteArray("ico");
 }
 
 void TestArtwork::loadsWithSizeAndFormat() {
@@ -81,7 +81,7 @@ void TestArtwork::loadsWithSizeAndFormat() {
 }
 
 void TestArtwork::bannerKeepsTheTimeBarAreaPlain() {
-    const QImage banner = load(tessaroll::artwork::bannerPath);
+    const QImage banner = load(bannerPath);
     QVERIFY(!banner.isNull());
     // The time bar covers columns 113..304, rows 90..106; silver must show around its frame.
     const QRect bar(QPoint(113, 90), QPoint(304, 106));
@@ -94,7 +94,7 @@ void TestArtwork::bannerKeepsTheTimeBarAreaPlain() {
 }
 
 void TestArtwork::bannerCarriesBlackTitleAndRedLabel() {
-    const QImage banner = load(tessaroll::artwork::bannerPath);
+    const QImage banner = load(bannerPath);
     QVERIFY(!banner.isNull());
     const QRect title(QPoint(15, 10), QPoint(240, 35));
     const QRect tagLine(QPoint(62, 40), QPoint(289, 70));
@@ -117,8 +117,8 @@ void TestArtwork::bannerCarriesBlackTitleAndRedLabel() {
 
 void TestArtwork::glyphsHaveOliveBackgroundAndGreyDisabledHalf_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("start") << QString(tessaroll::artwork::startGlyphPath);
-    QTest::newRow("load") << QString(tessaroll::artwork::loadGlyphPath);
+    QTest::newRow("start") << QString(startGlyphPath);
+    QTest::newRow("load") << QString(loadGlyphPath);
 }
 
 void TestArtwork::glyphsHaveOliveBackgroundAndGreyDisabledHalf() {
@@ -152,7 +152,7 @@ void TestArtwork::glyphsHaveOliveBackgroundAndGreyDisabledHalf() {
 }
 
 void TestArtwork::iconIsOne256ColourImageWithMask() {
-    QFile file(tessaroll::artwork::iconPath);
+    QFile file(iconPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.size() >= 6 + 16 + 40);
@@ -176,7 +176,7 @@ void TestArtwork::iconIsOne256ColourImageWithMask() {
 }
 
 void TestArtwork::iconIsAPieceOnATransparentGround() {
-    const QImage icon = load(tessaroll::artwork::iconPath);
+    const QImage icon = load(iconPath);
     QVERIFY(!icon.isNull());
     QVERIFY(icon.hasAlphaChannel());
     const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
@@ -209,7 +209,7 @@ void TestArtwork::scalableIconMatchesTheIcon() {
         QPainter painter(&drawn);
         svg.render(&painter);
     }
-    const QImage icon = load(tessaroll::artwork::iconPath).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = load(iconPath).convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!icon.isNull());
     // The same piece: where the icon is solid or clear, the drawing agrees but for the
     // anti-aliased rim.

@@ -207,7 +207,7 @@ class TestToolkit : public QObject {
         tk::TImage image;
         image.resize(96, 72);
         QVERIFY(!image.HasPicture());
-        QImage& canvas = image.Canvas();
+        QImage& canvas = image.Canvas(image.devicePixelRatioF());
         QCOMPARE(canvas.size(), QSize(96, 72));
         QCOMPARE(canvas.pixel(50, 50), qRgb(255, 255, 255));
         QVERIFY(image.HasPicture());
