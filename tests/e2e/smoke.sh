@@ -25,7 +25,8 @@ cp -r "$images" "$work/images"
 "$binary" >"$work/game.log" 2>&1 &
 game=$!
 
-window=$(playing_window)
+# Generous waits: they end as soon as the window shows, and the other tests run meanwhile.
+window=$(playing_window 30)
 [ -n "$window" ] || fail "no window"
 sleep 0.5
 geometry=$(xwininfo -id "$window")
@@ -63,7 +64,7 @@ changes() {
 # manager, so the keyboard focus is given to the dialog by hand.
 shot start
 xdotool mousemove $((ox + 416 + 40)) $((oy + 47 + 13)) click 1
-dialog=$(picture_dialog "$window")
+dialog=$(picture_dialog "$window" 15)
 [ -n "$dialog" ] || fail "the open-picture dialog did not appear"
 sleep 1
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
