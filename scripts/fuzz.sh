@@ -64,9 +64,11 @@ seed() {
         { printf '\000\004'; reply 1 jpg fill 40 30 16 10 </dev/null; } >"$corpus/failed"
         ;;
     fuzz_score_reader)
-        for f in tests/stats/*; do
-            case "$f" in *.cpp | *.h | */CMakeLists.txt) ;; *) [ -f "$f" ] && cp "$f" "$corpus/" ;; esac
-        done
+        # Counts then one cell a line, column by column: a small table, CRLF lines, hexadecimal
+        # counts with a sign, and a text end mark (Ctrl-Z) before more lines.
+        printf '8\n2\nPicture Name\nscene.jpg\nTimes Played\n3\nFastest Time\n41\n' >"$corpus/table"
+        printf '2\r\n3\r\nhead\r\ncaf\351\r\n\r\nx\r\n' >"$corpus/crlf"
+        printf -- '-$2\n0x3\na\nb\n\032c\nd\n' >"$corpus/counts"
         ;;
     esac
     return 0
