@@ -39,6 +39,9 @@ seed() {
             done
             i=$((i + 1))
         done
+        # A PNG header whose two 32-bit sizes multiply past 64 bits.
+        printf '\003\211PNG\r\n\032\n\0\0\0\rIHDR\377\377\377\377\377\377\377\377\10\2\0\0\0\0\0\0\0' \
+            >"$corpus/3-huge-sizes.png"
         ;;
     fuzz_svg_cleanup)
         # Small documents of each thing the clean-up handles: references inside and outside the
@@ -73,6 +76,9 @@ seed() {
     esac
     return 0
 }
+
+# Undefined behaviour is a finding like a crash, not a line in the log.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 status=0
 found=0

@@ -108,6 +108,9 @@ bool WithinCaps(int fd) {
         return true; // not a PNG: libpng says so
     }
     const auto width = png_get_uint_32(head + 16), height = png_get_uint_32(head + 20);
+    if (width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) {
+        return true; // no valid size (libpng says so), and a product past 64 bits
+    }
     const bool interlaced = head[28] != PNG_INTERLACE_NONE;
     return static_cast<long long>(width) * height <=
            (interlaced ? kMaxWholePixels : kMaxStreamedPixels);

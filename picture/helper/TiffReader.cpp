@@ -170,7 +170,9 @@ void DecodeTiff(int fd, RowSink& sink) {
     if (width == 0 || height == 0) {
         throw DecodeError{};
     }
-    if (static_cast<long long>(width) * height > kMaxStreamedPixels) {
+    // Two 32-bit sizes: their product needs all 64 bits.
+    if (static_cast<unsigned long long>(width) * height >
+        static_cast<unsigned long long>(kMaxStreamedPixels)) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
     const Size own{static_cast<int>(width), static_cast<int>(height)};
