@@ -9,7 +9,8 @@ start_xvfb() {
     exec 3<>"$folder/displayfd"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
     xvfb=$!
-    for _ in $(seq 50); do
+    # It writes its display once ready, which on a busy machine takes seconds.
+    for _ in $(seq 300); do
         [ -s "$folder/displayfd" ] && break
         sleep 0.1
     done

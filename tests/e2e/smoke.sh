@@ -16,6 +16,7 @@ unset QT_QPA_PLATFORM
 
 fail() {
     echo "FAIL: $*"
+    [ -s "$work/game.log" ] && tail -n 20 "$work/game.log"
     import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/tessaroll-e2e-failure.png
     exit 1
 }
@@ -28,8 +29,12 @@ game=$!
 # Generous waits: they end as soon as the window shows, and the other tests run meanwhile.
 window=$(playing_window 30)
 [ -n "$window" ] || fail "no window"
-sleep 0.5
-geometry=$(xwininfo -id "$window")
+# The window is placed as it is mapped; wait for that, not for a fixed time.
+for _ in $(seq 50); do
+    geometry=$(xwininfo -id "$window")
+    grep -q 'Absolute upper-left X:  346' <<<"$geometry" && break
+    sleep 0.1
+done
 grep -q 'Absolute upper-left X:  346' <<<"$geometry" || fail "window not at x 346: $geometry"
 grep -q 'Absolute upper-left Y:  133' <<<"$geometry" || fail "window not at y 133"
 grep -q 'Width: 511' <<<"$geometry" || fail "client width is not 511"
@@ -66,8 +71,12 @@ shot start
 xdotool mousemove $((ox + 416 + 40)) $((oy + 47 + 13)) click 1
 dialog=$(picture_dialog "$window" 15)
 [ -n "$dialog" ] || fail "the open-picture dialog did not appear"
-sleep 1
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+# Typing starts once the dialog holds the keyboard focus.
+for _ in $(seq 50); do
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
+    sleep 0.1
+done
 xdotool type --delay 10 "$work/images/scene.jpg"
 xdotool key Return
 board="400x300+0+$menu"
@@ -83,9 +92,9 @@ changes hover scrambled "96x72+408+$((menu + 224))" 100 || fail "the hovered pie
 xdotool click 1
 changes picked hover "96x72+408+$((menu + 112))" 100 || fail "the picked piece is not shown"
 xdotool mousemove $(cell 4 3)
-sleep 0.2
+changes hover2 picked "96x72+408+$((menu + 224))" 100 || fail "the hovered piece did not follow"
 xdotool click 1
-changes swapped picked "$board" 1000 || fail "the swap did not move pieces"
+changes swapped hover2 "$board" 1000 || fail "the swap did not move pieces"
 echo "play ok"
 
 # File > Quit through the menu: Quit is the second item, below Stats.
