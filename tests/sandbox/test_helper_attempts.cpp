@@ -6,41 +6,18 @@
 #include "HelperRequest.h"
 #include "LoadFailure.h"
 #include "LoadPicture.h"
-#include "PictureJob.h"
 #include "SpawnHelper.h"
 
-#include <QBuffer>
-#include <QColor>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <thread>
-#include <vector>
 
 #include <fcntl.h>
-#include <linux/close_range.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <seccomp.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 class TestHelperAttempts : public QObject {

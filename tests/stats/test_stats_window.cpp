@@ -387,7 +387,7 @@ void TestStatsWindow::longCellIsJudgedOnAllItsBytes() {
     QCOMPARE(CellBytes(form.Table(), 0, 1), cell);
     // What the grid is given: the whole cell, decoded as all its bytes decide. Only the grid
     // cuts it, to what fits.
-    const QString shown = form.StringGrid1->CellText()(0, 1);
+    const QString shown = form.StringGrid1->Texts()(0, 1);
     QVERIFY2(shown.startsWith(start), qPrintable(shown.left(10)));
     QCOMPARE(shown.size(), qsizetype(characters));
 }

@@ -33,7 +33,7 @@ class TStringGrid : public QAbstractScrollArea {
     // The text of a cell, asked only for cells on screen; none shows every cell empty.
     using CellTexts = std::function<QString(qint64 col, qint64 row)>;
     void SetCellTexts(CellTexts texts);
-    const CellTexts& CellText() const { return texts_; }
+    const CellTexts& Texts() const { return texts_; }
 
     qint64 ColCount() const { return colCount_; }
     // Below 1 is taken as 1; above kMaxColCount throws "Grid too large for operation".
