@@ -1,5 +1,6 @@
 // Fuzzes the JPEG reader: arbitrary bytes through libjpeg and the area-averaging reduction.
 #include "AreaReducer.h"
+#include "DecodeError.h"
 #include "JpegReader.h"
 
 #include <cstdio>
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Sink sink;
         picture::helper::DecodeJpeg(f, sink);
     } catch (const picture::helper::JpegError&) {
+    } catch (const picture::helper::DecodeError&) { // past the caps, from the header
     } catch (const TooLargeToTry&) {
     }
     std::fclose(f);

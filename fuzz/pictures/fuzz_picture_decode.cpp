@@ -1,4 +1,5 @@
 // Fuzzes the picture helper's decoding of a file whose kind the first input byte chooses.
+#include "PictureKinds.h"
 #include "Render.h"
 
 #include <QBuffer>
@@ -13,11 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Kind {
-    picture::protocol::PictureKind kind;
-    const char* format;
-};
 
 // A picture declared larger than this costs only time, the same code at any size: skipping it
 // keeps a run at thousands of inputs. Qt's readers know the header of every kind tried here.
@@ -39,15 +35,14 @@ bool DeclaredTooLarge(const std::uint8_t* data, std::size_t size, const char* fo
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using picture::protocol::PictureKind;
-    static const Kind kKinds[] = {{PictureKind::Jpeg, "jpg"},     {PictureKind::Bitmap, "bmp"},
-                                  {PictureKind::Icon, "ico"},     {PictureKind::QtFormat, "png"},
-                                  {PictureKind::QtFormat, "gif"}, {PictureKind::QtFormat, "tif"},
-                                  {PictureKind::QtFormat, "webp"}};
+    // The extensions tried, in the order of the first byte (scripts/fuzz.sh seeds by it); the
+    // table of kinds tells each one's kind, as it does for the game.
+    static const char* const kFormats[] = {"jpg", "bmp", "ico", "png", "gif", "tif", "webp"};
     if (size < 1)
         return 0;
-    const Kind& kind = kKinds[data[0] % std::size(kKinds)];
-    if (DeclaredTooLarge(data + 1, size - 1, kind.format))
+    const char* format = kFormats[data[0] % std::size(kFormats)];
+    const picture::protocol::KindRow* row = picture::protocol::RowOfExtension(format);
+    if (DeclaredTooLarge(data + 1, size - 1, format))
         return 0;
     // The helper reads the file the game opened; an anonymous file in memory stands in for it.
     const int fd = ::memfd_create("picture", MFD_CLOEXEC);
@@ -56,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (::write(fd, data + 1, size - 1) == static_cast<ssize_t>(size - 1) &&
         ::lseek(fd, 0, SEEK_SET) == 0) {
         picture::helper::Request request;
-        request.kind = kind.kind;
-        request.format = kind.format;
+        request.kind = row != nullptr ? row->kind : picture::protocol::PictureKind::QtFormat;
+        request.format = format;
         request.fd = fd;
         request.sizes = {{40, 30}, {16, 10}}; // tiny: the same reduction, many more inputs
         picture::helper::Render(request);

@@ -1,23 +1,11 @@
-// The kinds of picture files, told by extension alone.
+// The kinds of picture files, told by extension alone: the table of kinds, then Qt's readers.
 #include "Extensions.h"
 
-#include "KnownKinds.h"
+#include "PictureKinds.h"
 
 #include <QImageReader>
 
 namespace picture::client {
-
-const QStringList& ClassicSuffixes() {
-    static const QStringList suffixes = [] {
-        QStringList list;
-        for (const KnownKind& known : kClassicKinds) {
-            list << QString::fromLatin1(known.suffix.data(),
-                                        static_cast<qsizetype>(known.suffix.size()));
-        }
-        return list;
-    }();
-    return suffixes;
-}
 
 const QStringList& ExtraSuffixes() {
     static const QStringList suffixes = [] {
@@ -25,7 +13,8 @@ const QStringList& ExtraSuffixes() {
         QStringList list;
         for (const QByteArray& format : QImageReader::supportedImageFormats()) {
             const QString suffix = QString::fromLatin1(format).toLower();
-            if (!ClassicSuffixes().contains(suffix) && !list.contains(suffix)) {
+            if (protocol::RowOfExtension(suffix.toStdString()) == nullptr &&
+                !list.contains(suffix)) {
                 list << suffix;
             }
         }
@@ -35,19 +24,15 @@ const QStringList& ExtraSuffixes() {
     return suffixes;
 }
 
-std::optional<protocol::PictureKind> KindOf(const QString& suffix) {
-    using protocol::PictureKind;
+std::optional<FileKind> KindOf(const QString& suffix) {
     const QString s = suffix.toLower();
-    if (const auto known = KnownKindOf(s.toStdString())) {
+    if (auto known = KnownKindOf(s.toStdString())) {
         return known;
     }
     if (!ExtraSuffixes().contains(s)) {
         return std::nullopt;
     }
-    if (s == QLatin1String("svg") || s == QLatin1String("svgz")) {
-        return PictureKind::Svg;
-    }
-    return PictureKind::QtFormat;
+    return FileKind{protocol::PictureKind::QtFormat, s.toStdString()};
 }
 
 } // namespace picture::client

@@ -1,7 +1,7 @@
-// The kinds of picture files, told by extension alone.
+// The kinds of picture files, told by extension alone: the table of kinds, then Qt's readers.
 #pragma once
 
-#include "HelperRequest.h"
+#include "KnownKinds.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,13 +10,11 @@
 
 namespace picture::client {
 
-// Our own six extensions (KnownKinds.h), in the order the open dialog names them.
-const QStringList& ClassicSuffixes();
-
-// The extensions Qt's readers add to our own six, sorted; cur is a cursor, read as a picture.
+// The extensions of Qt's readers that the table of kinds has no row for, sorted; cur is a cursor,
+// read as a picture.
 const QStringList& ExtraSuffixes();
 
 // The kind of a file with this extension (any case), or nothing when no decoder takes it.
-std::optional<protocol::PictureKind> KindOf(const QString& suffix);
+std::optional<FileKind> KindOf(const QString& suffix);
 
 } // namespace picture::client

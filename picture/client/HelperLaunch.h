@@ -1,6 +1,8 @@
 // The limits a picture helper runs under, set in the child between fork and exec.
 #pragma once
 
+#include "PictureCaps.h"
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -10,24 +12,11 @@
 
 namespace picture::client {
 
-// Chosen so that every real picture loads (pictures are reduced row by row or refused from their
-// header past the helper's pixel caps; the largest vector drawings need about 300 MB), while no
-// hostile file gets further.
-constexpr rlim_t kAddressSpace = 1ULL << 30;
-
-// What one load may spend: the helper's CPU time, and the wall clock, waiting included.
-struct LoadBudget {
-    rlim_t cpuSeconds;
-    int wallClockMs;
-};
-
-// Where nobody can give up on the load (the dialog's preview, tools): every real picture of
-// ordinary size loads well within it.
-constexpr LoadBudget kUnattended{2, 8000};
-
-// Where the player waits with Cancel at hand (Load Image, the large preview): the player decides
-// when to stop, so a 100-megapixel picture on a busy machine has the time it needs.
-constexpr LoadBudget kAttended{30, 60000};
+// The address space and the budgets are among the caps of every load (PictureCaps.h).
+using protocol::kAddressSpace;
+using protocol::kAttended;
+using protocol::kUnattended;
+using protocol::LoadBudget;
 
 // The environment a helper starts with, as NAME=VALUE: the game's process id, by which the helper
 // checks that its game still runs, and the player's runtime folder where the game has one (Qt

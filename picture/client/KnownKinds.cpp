@@ -1,18 +1,16 @@
-// The kinds of picture file known without asking Qt which readers it has.
+// The kinds of picture file the table of kinds names, told without asking Qt which readers it has.
 #include "KnownKinds.h"
+
+#include "PictureKinds.h"
 
 namespace picture::client {
 
-std::optional<protocol::PictureKind> KnownKindOf(const std::string& suffix) {
-    for (const KnownKind& known : kClassicKinds) {
-        if (suffix == known.suffix) {
-            return known.kind;
-        }
+std::optional<FileKind> KnownKindOf(const std::string& suffix) {
+    const protocol::KindRow* row = protocol::RowOfExtension(suffix);
+    if (row == nullptr) {
+        return std::nullopt;
     }
-    if (suffix == "png") {
-        return protocol::PictureKind::QtFormat;
-    }
-    return std::nullopt;
+    return FileKind{row->kind, row->qtReader.empty() ? suffix : std::string(row->qtReader)};
 }
 
 } // namespace picture::client

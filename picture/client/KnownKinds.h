@@ -1,32 +1,22 @@
-// The kinds of picture file known without asking Qt which readers it has.
+// The kinds of picture file the table of kinds names, told without asking Qt which readers it has.
 #pragma once
 
 #include "HelperRequest.h"
 
-#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace picture::client {
 
-struct KnownKind {
-    std::string_view suffix; // lower case
+// What the helper is asked to decode a file as: its kind, and the FORMAT of its command line.
+struct FileKind {
     protocol::PictureKind kind;
+    std::string format;
 };
 
-// Our own six extensions, in the order the open dialog names them.
-inline constexpr std::array<KnownKind, 6> kClassicKinds = {{
-    {"jpg", protocol::PictureKind::Jpeg},
-    {"jpeg", protocol::PictureKind::Jpeg},
-    {"bmp", protocol::PictureKind::Bitmap},
-    {"ico", protocol::PictureKind::Icon},
-    {"emf", protocol::PictureKind::Emf},
-    {"wmf", protocol::PictureKind::Wmf},
-}};
-
-// The six classic extensions, and PNG, whose reader Qt always has built in; suffix in lower case.
-// Nothing for every other extension, which only Qt's list of readers decides (Extensions.h).
-std::optional<protocol::PictureKind> KnownKindOf(const std::string& suffix);
+// The kind of a file with this extension (lower case) when the table of kinds has a row for it
+// (PictureKinds.h); nothing for every other extension, which only Qt's list of readers decides
+// (Extensions.h).
+std::optional<FileKind> KnownKindOf(const std::string& suffix);
 
 } // namespace picture::client

@@ -1,6 +1,8 @@
 // Why a picture did not load, and the one place that words it for the player.
 #include "LoadFailure.h"
 
+#include "PictureKinds.h"
+
 #include <cstring>
 
 namespace picture::client {
@@ -8,7 +10,7 @@ namespace picture::client {
 namespace {
 
 using protocol::Failure;
-using protocol::PictureKind;
+using protocol::Wording;
 
 std::string Text(const UnknownExtension& f) {
     return "Unknown picture file extension (." + f.suffix + ")";
@@ -42,17 +44,14 @@ std::string Text(const NotLoaded& f) {
     if (f.failure == Failure::TooLarge) {
         return Text(OutOfTime{});
     }
-    switch (f.kind) {
-    case PictureKind::Jpeg:
+    switch (protocol::RowOf(f.kind).failure) {
+    case Wording::Jpeg:
         return "JPEG error #" + std::to_string(JpegCode(f));
-    case PictureKind::Icon:
+    case Wording::Icon:
         return "Icon image is not valid";
-    case PictureKind::Emf:
-    case PictureKind::Wmf:
+    case Wording::Metafile:
         return "Metafile is not valid";
-    case PictureKind::Bitmap:
-    case PictureKind::Svg:
-    case PictureKind::QtFormat:
+    case Wording::Bitmap:
         break;
     }
     return "Bitmap image is not valid";

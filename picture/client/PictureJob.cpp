@@ -77,12 +77,12 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     picture_.reset();
     error_.clear();
     const QString suffix = QFileInfo(path).suffix();
-    const std::optional<protocol::PictureKind> kind = KindOf(suffix);
+    const std::optional<FileKind> kind = KindOf(suffix);
     if (!kind) {
         throw tk::Exception(QString::fromLocal8Bit(
             FailureText(UnknownExtension{suffix.toLocal8Bit().toStdString()})));
     }
-    kind_ = *kind;
+    kind_ = kind->kind;
     const tk::ReadOnlyFile file = OpenPicture(path);
 
     std::vector<protocol::Size> sizes;
@@ -90,8 +90,7 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
         sizes.push_back({size.width(), size.height()});
     }
     QStringList arguments;
-    for (const std::string& argument :
-         HelperArguments(kind_, suffix.toLower().toStdString(), fit, sizes)) {
+    for (const std::string& argument : HelperArguments(kind_, kind->format, fit, sizes)) {
         arguments << QString::fromStdString(argument);
     }
     reader_ = std::make_unique<ReplyReader>(std::move(sizes), fit);

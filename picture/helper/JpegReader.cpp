@@ -2,6 +2,7 @@
 // #%d".
 #include "JpegReader.h"
 
+#include "DecodeError.h"
 #include "HelperReply.h"
 
 #include <csetjmp>
@@ -23,6 +24,7 @@ struct ErrorManager {
     jpeg_error_mgr pub; // first, so libjpeg's pointer converts back
     std::jmp_buf jump;
     int code = 0;
+    bool pastCaps = false; // refused by our own caps, not by libjpeg
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -39,7 +41,7 @@ void MonitorProgress(j_common_ptr cinfo) {
     auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
     const long long pixels =
         static_cast<long long>(dinfo->image_width) * static_cast<long long>(dinfo->image_height);
-    if (dinfo->input_scan_number * pixels > kScanPixelBudget) {
+    if (dinfo->input_scan_number * pixels > protocol::kScanPixelBudget) {
         // "Invalid progressive parameters": a progression no encoder writes.
         cinfo->err->msg_code = JERR_BAD_PROGRESSION;
         cinfo->err->error_exit(cinfo);
@@ -92,10 +94,11 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
 
     // Checked before anything is allocated for the picture, so a tiny file that claims a huge
     // picture fails at once. A file in several scans (progressive) is held whole, as coefficients,
-    // until its last scan: it gets the cap of pictures decoded whole.
+    // until its last scan.
     const long long pixels = static_cast<long long>(cinfo->image_width) * cinfo->image_height;
-    if (pixels > (jpeg_has_multiple_scans(cinfo) != 0 ? kMaxWholePixels : kMaxStreamedPixels)) {
-        d.err.code = JERR_IMAGE_TOO_BIG;
+    if (pixels > (jpeg_has_multiple_scans(cinfo) != 0 ? protocol::kMaxProgressiveJpegPixels
+                                                      : protocol::kMaxBaselineJpegPixels)) {
+        d.err.pastCaps = true;
         return false;
     }
 
@@ -156,6 +159,9 @@ void DecodeJpeg(std::FILE* file, RowSink& sink) {
     d.err.pub.output_message = IgnoreOutput;
     d.progress.progress_monitor = MonitorProgress;
     if (!Run(d, file, sink)) {
+        if (d.err.pastCaps) {
+            throw DecodeError{protocol::Failure::TooLarge};
+        }
         throw JpegError{d.err.code};
     }
 }

@@ -2,7 +2,7 @@
 // #%d".
 #pragma once
 
-#include "Limits.h"
+#include "PictureCaps.h"
 #include "RowSink.h"
 
 #include <cstdint>
@@ -10,21 +10,15 @@
 
 namespace picture::helper {
 
-// The work of a progressive file grows with its scans times its pixels, at about 1.8 ns a pixel
-// and scan on a 2020s desktop core. 800 million pixel scans (24 scans over the 32 Mi pixels such a
-// file may have, where libjpeg's colour progression makes ten) take about 1.4 s, within the
-// helper's CPU limit of 2 s with room for a slower machine; a progressive file past it is refused
-// when its scans pass the budget, whatever the machine's load, and a refinement scan repeated a
-// thousand times is refused early. Baseline files make one pass whatever their size.
-constexpr long long kScanPixelBudget = 8 * kMaxStreamedPixels;
-
 // A fatal libjpeg error, with its message number.
 struct JpegError {
     int code;
 };
 
 // Decodes the whole file (24-bit colour, smooth upsampling). Throws JpegError with libjpeg's
-// message number on a fatal error; warnings, such as data cut short, are ignored.
+// message number on a fatal error; warnings, such as data cut short, are ignored. A picture past
+// our own pixel caps (PictureCaps.h) throws DecodeError TooLarge from its header: libjpeg's "image
+// too big" stays for what libjpeg itself refuses.
 // The decoder picks libjpeg's smallest scale (M/8) whose output covers twice the size the sink
 // plans in both directions: averaging at least 2 x 2 decoded pixels into each shown one keeps the
 // result within 40 dB of a full decode, which covering it only once does not (31 dB on some

@@ -2,7 +2,7 @@
 #include "PngReader.h"
 
 #include "DecodeError.h"
-#include "Limits.h"
+#include "PictureCaps.h"
 #include "Premultiply.h"
 
 #include <csetjmp>
@@ -76,7 +76,8 @@ bool Run(Decoder& d, RowSink& sink) {
     sink.Start(own, Layout::Bgra);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     if (passes > 1) {
-        // Every pass adds pixels all over the picture: it is held whole, within kMaxWholePixels.
+        // Every pass adds pixels all over the picture: it is held whole, within
+        // protocol::kMaxWholePixels.
         d.whole.resize(rowBytes * height);
         d.wholeRows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y) {
@@ -113,7 +114,7 @@ bool WithinCaps(int fd) {
     }
     const bool interlaced = head[28] != PNG_INTERLACE_NONE;
     return static_cast<long long>(width) * height <=
-           (interlaced ? kMaxWholePixels : kMaxStreamedPixels);
+           (interlaced ? protocol::kMaxWholePixels : protocol::kMaxStreamedPixels);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace picture::helper {
 // Decodes the picture of the PNG file at fd (left open) into sink, in Layout::Bgra. Chunks that do
 // not hold pixels (text, profiles, private chunks) are skipped unread, however large they
 // inflate. Throws DecodeError: NotValid for a file libpng stops on, TooLarge past the pixel caps
-// of Limits.h, before any pixel is decoded.
+// of PictureCaps.h, before any pixel is decoded.
 void DecodePng(int fd, RowSink& sink);
 
 } // namespace picture::helper

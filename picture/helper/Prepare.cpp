@@ -1,6 +1,7 @@
 // Loads ahead of the lock-down what the decoders would otherwise load while decoding.
 #include "Prepare.h"
 
+#include "PictureKinds.h"
 #include "Sandbox.h"
 #include "WmfToRaster.h"
 
@@ -140,34 +141,38 @@ void StartPoolThreads() {
 }
 
 std::vector<std::string> PrepareDecoders(const Request& request) {
-    using protocol::PictureKind;
-    switch (request.kind) {
-    case PictureKind::Jpeg:
-        return {}; // our own reader: nothing to load, nothing to read
-    case PictureKind::Wmf:
+    using protocol::Decoder;
+    const Decoder decoder = protocol::RowOf(request.kind).decoder;
+    switch (decoder) {
+    case Decoder::LibJpeg:
+    case Decoder::LibPng:
+    case Decoder::LibTiff:
+    case Decoder::LibWebp:
+        return {}; // linked in: nothing to load, nothing to read
+    case Decoder::Wmf:
         PrepareWmf(!KernelHasLandlock());
         // libwmf draws text with the Type 1 fonts of its own and Ghostscript's font maps.
         return {"/etc/libwmf.fontmap", "/var/lib/ghostscript/fonts", "/usr/share/fonts"};
-    case PictureKind::Emf:
-    case PictureKind::Svg: {
+    case Decoder::Emf:
+    case Decoder::Svg: {
         // A vector picture may embed pictures of any format Qt reads, and draws text.
         LoadAllReaders();
         QFontDatabase::families();
         if (!KernelHasLandlock()) {
             OpenCommonFonts();
         }
-        if (request.kind == PictureKind::Emf) {
+        if (decoder == Decoder::Emf) {
             LoadConverters();
         }
         return FontPaths();
     }
-    case PictureKind::Bitmap:
+    case Decoder::Bitmap:
         LoadReader("bmp");
         return {};
-    case PictureKind::Icon:
+    case Decoder::Icon:
         LoadAllReaders(); // an icon's images may be PNG files, whose reader Qt finds by content
         return {};
-    case PictureKind::QtFormat:
+    case Decoder::QtReader:
         LoadReader(QByteArray::fromStdString(request.format));
         return {};
     }

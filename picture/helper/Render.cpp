@@ -3,7 +3,8 @@
 
 #include "BitmapHeader.h"
 #include "EmfToSvg.h"
-#include "Limits.h"
+#include "PictureCaps.h"
+#include "PictureKinds.h"
 #include "ReadFile.h"
 #include "ReducingSink.h"
 #include "Streamed.h"
@@ -135,11 +136,13 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     if (!file.open(request.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         throw NotValid{};
     }
-    // Qt refuses, before decoding, a picture whose 32-bit pixels would pass kMaxWholePixels.
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxWholePixels * 4 / (1024 * 1024)));
+    // Qt refuses, before decoding, a picture whose 32-bit pixels would pass
+    // protocol::kMaxWholePixels.
+    QImageReader::setAllocationLimit(
+        static_cast<int>(protocol::kMaxWholePixels * 4 / (1024 * 1024)));
     QBuffer widened;
     QIODevice* device = &file;
-    if (request.kind == protocol::PictureKind::Bitmap && HasMaskedInfoHeader(file.peek(32))) {
+    if (format == "bmp" && HasMaskedInfoHeader(file.peek(32))) {
         widened.setData(WidenMaskedInfoHeader(file.readAll()));
         widened.open(QIODevice::ReadOnly);
         device = &widened;
@@ -147,15 +150,15 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
     // A top-down bitmap declares a negative height; a size the reader cannot tell is (-1, -1).
-    if (const QSize size = reader.size();
-        std::llabs(static_cast<long long>(size.width()) * size.height()) > kMaxWholePixels) {
+    if (const QSize size = reader.size(); std::llabs(static_cast<long long>(size.width()) *
+                                                     size.height()) > protocol::kMaxWholePixels) {
         return Failed(protocol::Failure::TooLarge);
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         throw NotValid{};
     }
-    const bool icon = request.kind == protocol::PictureKind::Icon;
+    const bool icon = protocol::RowOf(request.kind).decoder == protocol::Decoder::Icon;
     return FromImage(request, image, icon && !request.fit);
 }
 
@@ -190,36 +193,32 @@ Result RenderWmf(const Request& request) {
 }
 
 Result RenderAny(const Request& request) {
-    using protocol::PictureKind;
-    if (IsStreamed(request)) {
+    using protocol::Decoder;
+    switch (protocol::RowOf(request.kind).decoder) {
+    case Decoder::LibJpeg:
+    case Decoder::LibPng:
         return DecodeStreamed(request);
-    }
-    switch (request.kind) {
-    case PictureKind::Jpeg:
-        break; // streamed
-    case PictureKind::Wmf:
+    // Decoded a band at a time into the reducer: Qt's readers would hold the picture whole.
+    case Decoder::LibTiff:
+        return DecodeRows(request, DecodeTiff);
+    case Decoder::LibWebp:
+        return DecodeRows(request, DecodeWebp);
+    case Decoder::Wmf:
         return RenderWmf(request);
-    case PictureKind::Emf: {
+    case Decoder::Emf: {
         std::string svg;
         if (!EmfToSvg(ReadMetafile(request.fd), svg)) {
             throw NotValid{};
         }
         return FromSvg(request, MetafileSvg(QByteArray::fromStdString(svg)));
     }
-    case PictureKind::Svg:
+    case Decoder::Svg:
         return FromSvg(request, WithoutExternalReferences(PlainSvg(ReadWhole(request.fd))));
-    case PictureKind::Bitmap:
+    case Decoder::Bitmap:
         return RenderWithQt(request, "bmp");
-    case PictureKind::Icon:
+    case Decoder::Icon:
         return RenderWithQt(request, "ico");
-    case PictureKind::QtFormat:
-        // Decoded a band at a time into the reducer: Qt's readers would hold the picture whole.
-        if (request.format == "tif" || request.format == "tiff") {
-            return DecodeRows(request, DecodeTiff);
-        }
-        if (request.format == "webp") {
-            return DecodeRows(request, DecodeWebp);
-        }
+    case Decoder::QtReader:
         return RenderWithQt(request, QByteArray::fromStdString(request.format));
     }
     throw NotValid{};
@@ -228,7 +227,7 @@ Result RenderAny(const Request& request) {
 } // namespace
 
 bool NeedsGui(protocol::PictureKind kind) {
-    return kind == protocol::PictureKind::Emf || kind == protocol::PictureKind::Svg;
+    return protocol::RowOf(kind).program == protocol::Program::QtGui;
 }
 
 Result Render(const Request& request) {

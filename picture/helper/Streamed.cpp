@@ -3,7 +3,8 @@
 
 #include "DecodeError.h"
 #include "JpegReader.h"
-#include "Limits.h"
+#include "PictureCaps.h"
+#include "PictureKinds.h"
 #include "PngReader.h"
 #include "ReducingSink.h"
 
@@ -39,28 +40,29 @@ void DecodeJpegFrom(int fd, RowSink& sink) {
     }
 }
 
+// The decoders linked into the small helper.
 Decoder DecoderFor(const Request& request) {
-    if (request.kind == protocol::PictureKind::Jpeg) {
+    switch (protocol::RowOf(request.kind).decoder) {
+    case protocol::Decoder::LibJpeg:
         return DecodeJpegFrom;
-    }
-    if (request.kind != protocol::PictureKind::QtFormat) {
+    case protocol::Decoder::LibPng:
+        return DecodePng;
+    default:
         return nullptr;
     }
-    if (request.format == "png") {
-        return DecodePng;
-    }
-    return nullptr;
 }
 
 } // namespace
 
 bool IsStreamed(const Request& request) {
-    return DecoderFor(request) != nullptr;
+    return protocol::RowOf(request.kind).program == protocol::Program::Plain &&
+           DecoderFor(request) != nullptr;
 }
 
 bool IsPictureFile(int fd) {
     struct stat st = {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPictureFileBytes;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_size <= protocol::kMaxPictureFileBytes;
 }
 
 Result DecodeStreamed(const Request& request) {

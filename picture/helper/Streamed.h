@@ -6,8 +6,9 @@
 
 namespace picture::helper {
 
-// JPEG and PNG, the pictures a player loads most; every other kind is decoded by the Qt helper
-// (ExecBeside.h), whose start-up costs several times more.
+// The kinds the table of kinds gives the small helper (JPEG and PNG, the pictures a player loads
+// most); every other kind is decoded by the Qt helper (ExecBeside.h), whose start-up costs several
+// times more.
 bool IsStreamed(const Request& request);
 
 // Decodes a streamed picture into its renderings. Never throws; every failure is a Result that did

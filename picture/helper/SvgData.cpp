@@ -32,7 +32,7 @@ QByteArray PlainSvg(const QByteArray& data) {
         stream.avail_out = sizeof chunk;
         status = inflate(&stream, Z_NO_FLUSH);
         out.append(chunk, static_cast<qsizetype>(sizeof chunk - stream.avail_out));
-        if (out.size() > kMaxSvgBytes) {
+        if (out.size() > protocol::kMaxSvgBytes) {
             inflateEnd(&stream);
             throw std::bad_alloc();
         }
@@ -75,7 +75,7 @@ Survey Surveyed(const QByteArray& svg) {
         if (reader.readNext() != QXmlStreamReader::StartElement) {
             continue;
         }
-        if (++elements > kMaxSvgElements) {
+        if (++elements > protocol::kMaxSvgElements) {
             survey.tooManyElements = true;
             return survey;
         }

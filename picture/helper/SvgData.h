@@ -1,27 +1,23 @@
 // The text of an SVG document, inflated with a ceiling when it is stored compressed (.svgz).
 #pragma once
 
+#include "PictureCaps.h"
+
 #include <QByteArray>
 
 namespace picture::helper {
 
-// A compressed document that inflates beyond this is a bomb, not a drawing.
-constexpr qsizetype kMaxSvgBytes = 32 * 1024 * 1024;
-
 // data as it is when it does not start with the gzip signature, otherwise inflated. Throws
-// std::bad_alloc past the ceiling and returns an empty array for broken compressed data.
+// std::bad_alloc past protocol::kMaxSvgBytes and returns an empty array for broken compressed data.
 QByteArray PlainSvg(const QByteArray& data);
-
-// A document of more elements than this is a bomb, not a drawing: QtSvg needs about half a second
-// to read and draw a hundred thousand.
-constexpr qsizetype kMaxSvgElements = 200000;
 
 // svg without the references it makes to anything outside itself: every href that does not
 // point inside the document ("#id") or carry its data ("data:") is dropped, so that drawing it
 // opens no other file, device or address. A document without such references is returned as it
 // is; one that has them is written out again without them (and without its DTD, whose entities
-// and default attributes are written out in full). A document of more than kMaxSvgElements
-// elements becomes an empty array, which QtSvg refuses like any broken document.
+// and default attributes are written out in full). A document of more than
+// protocol::kMaxSvgElements elements becomes an empty array, which QtSvg refuses like any broken
+// document.
 QByteArray WithoutExternalReferences(const QByteArray& svg);
 
 // svg as libemf2svg writes a metafile, made ready for QtSvg. Windows draws a pen of width 0, and

@@ -2,7 +2,7 @@
 #include "TiffReader.h"
 
 #include "DecodeError.h"
-#include "Limits.h"
+#include "PictureCaps.h"
 #include "Premultiply.h"
 
 #include <algorithm>
@@ -17,12 +17,6 @@
 namespace picture::helper {
 
 namespace {
-
-// The most pixels one band of strips or tiles may have: the band is held as 32-bit pixels.
-constexpr long long kMaxBandPixels = 16LL * 1024 * 1024;
-// No single allocation of libtiff's may exceed this; a strip of a picture within our caps never
-// needs more.
-constexpr tmsize_t kMaxTiffAllocation = 256LL * 1024 * 1024;
 
 int Quiet(TIFF*, void*, const char*, const char*, va_list) {
     return 1; // handled: nothing is printed
@@ -43,7 +37,7 @@ std::unique_ptr<TIFF, TiffCloser> Open(int fd) {
     if (!options) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxTiffAllocation);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), protocol::kMaxTiffAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
     const int own = ::dup(fd); // libtiff closes the descriptor it is given
@@ -136,7 +130,7 @@ void DecodeBands(TIFF* tif, Size own, RowSink& sink) {
         TIFFIsTiled(tif) != 0 ? Field<std::uint32_t>(tif, TIFFTAG_TILELENGTH)
                               : Field<std::uint32_t>(tif, TIFFTAG_ROWSPERSTRIP),
         1, static_cast<std::uint32_t>(own.height)));
-    if (static_cast<long long>(band) * own.width > kMaxBandPixels) {
+    if (static_cast<long long>(band) * own.width > protocol::kMaxTiffBandPixels) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(band) *
@@ -172,7 +166,7 @@ void DecodeTiff(int fd, RowSink& sink) {
     }
     // Two 32-bit sizes: their product needs all 64 bits.
     if (static_cast<unsigned long long>(width) * height >
-        static_cast<unsigned long long>(kMaxStreamedPixels)) {
+        static_cast<unsigned long long>(protocol::kMaxStreamedPixels)) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
     const Size own{static_cast<int>(width), static_cast<int>(height)};

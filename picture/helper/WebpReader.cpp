@@ -2,7 +2,7 @@
 #include "WebpReader.h"
 
 #include "DecodeError.h"
-#include "Limits.h"
+#include "PictureCaps.h"
 #include "ReadFile.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ void DecodeFirstFrame(const std::string& file, Size own, RowSink& sink) {
 
 void DecodeWebp(int fd, RowSink& sink) {
     std::string file;
-    if (!ReadFile(fd, file, kMaxPictureFileBytes + 1)) {
+    if (!ReadFile(fd, file, protocol::kMaxPictureFileBytes + 1)) {
         throw DecodeError{protocol::Failure::CannotRead};
     }
     WebPDecoderConfig config;
@@ -66,7 +66,7 @@ void DecodeWebp(int fd, RowSink& sink) {
     const bool whole = config.input.has_animation != 0 || config.input.format == kLossless;
     if (own.width < 1 || own.height < 1 ||
         static_cast<long long>(own.width) * own.height >
-            (whole ? kMaxWholePixels : kMaxStreamedPixels)) {
+            (whole ? protocol::kMaxWholePixels : protocol::kMaxStreamedPixels)) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
     const Size largest = sink.Plan(own);

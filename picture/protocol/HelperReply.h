@@ -1,6 +1,8 @@
 // The picture helper's reply on its standard output, written by the helper and checked by the game.
 #pragma once
 
+#include "PictureCaps.h"
+
 #include <cstdint>
 
 namespace picture::protocol {
@@ -31,11 +33,5 @@ constexpr std::uint32_t kLastFailure = static_cast<std::uint32_t>(Failure::Jpeg)
 constexpr int kJpegFileRead = 36;      // "Input file read error"
 constexpr int kJpegOutOfMemory = 54;   // "Insufficient memory"
 constexpr int kJpegMessageCount = 127; // every number from 1 up to this one excluded is libjpeg's
-
-// The largest rendering side either end accepts.
-constexpr int kMaxSide = 16384;
-// The most pixels all renderings of one request may have together: 256 MiB of BGRA, which the
-// helper can hold beside its decoders within the address space the game gives it (1 GiB).
-constexpr long long kMaxRenderingPixels = 64LL * 1024 * 1024;
 
 } // namespace picture::protocol

@@ -16,17 +16,21 @@ constexpr const char* kFill = "fill";
 constexpr const char* kFit = "fit";
 
 // The game decides the kind from the extension, once; the helper never looks at a file name.
+// What each kind is and how it is decoded: PictureKinds.h.
 enum class PictureKind : std::uint32_t {
-    Jpeg = 1,     // .jpg, .jpeg: our libjpeg reader
-    Bitmap = 2,   // .bmp: Qt's reader, with the 56-byte header widened first
-    Icon = 3,     // .ico: Qt's reader, drawn at its own size
-    Emf = 4,      // libemf2svg, then QtSvg
-    Wmf = 5,      // libwmf
-    Svg = 6,      // .svg, .svgz: QtSvg
+    Jpeg = 1,
+    Bitmap = 2,
+    Icon = 3,
+    Emf = 4,
+    Wmf = 5,
+    Svg = 6,
     QtFormat = 7, // every other format one of Qt's readers takes, named by FORMAT
+    Png = 8,
+    Tiff = 9,
+    Webp = 10,
 };
 
-constexpr std::uint32_t kLastPictureKind = static_cast<std::uint32_t>(PictureKind::QtFormat);
+constexpr std::uint32_t kLastPictureKind = static_cast<std::uint32_t>(PictureKind::Webp);
 
 // The environment variable through which the game passes its own process id, so that a helper
 // whose game ended before the helper could ask to die with it notices and ends at once.

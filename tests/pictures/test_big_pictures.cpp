@@ -7,6 +7,7 @@
 #include "HelperReply.h"
 #include "HelperRequest.h"
 #include "HelperRun.h"
+#include "KnownKinds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,16 +41,16 @@ Reply Load(const QString& path, const QByteArray& format) {
     }
     using namespace picture::client;
     const std::vector<picture::protocol::Size> sizes = {{400, 300}, {160, 100}};
-    const auto kind = picture::protocol::PictureKind::QtFormat;
+    const FileKind kind = *KnownKindOf(format.toStdString());
     ReplyReader reader(sizes, false);
     const HelperEnd end = picture::blocking::RunHelper(
-        TESSAROLL_HELPER, HelperArguments(kind, format.toStdString(), false, sizes),
-        picture.handle(), kAttended, reader, kAddressSpace);
+        TESSAROLL_HELPER, HelperArguments(kind.kind, kind.format, false, sizes), picture.handle(),
+        kAttended, reader, kAddressSpace);
     // Only the helper's own answer counts: one that crashed would read as a picture not valid.
     if (end.way != HelperEnd::Way::Exited || end.value != 0) {
         return {};
     }
-    auto outcome = LoadOutcome(kind, TESSAROLL_HELPER, end, reader);
+    auto outcome = LoadOutcome(kind.kind, TESSAROLL_HELPER, end, reader);
     Reply reply;
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         if (const auto* notLoaded = std::get_if<NotLoaded>(failure)) {

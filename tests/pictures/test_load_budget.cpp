@@ -45,9 +45,9 @@ QString Outcome(const QString& path, picture::client::LoadBudget budget, bool wa
             sizes.push_back({size.width(), size.height()});
         }
         const QString format = QFileInfo(path).suffix().toLower();
+        const auto kind = *picture::client::KindOf(format);
         const auto outcome = picture::blocking::LoadReply(QFile::encodeName(path).toStdString(),
-                                                          *picture::client::KindOf(format),
-                                                          format.toStdString(), sizes, budget);
+                                                          kind.kind, kind.format, sizes, budget);
         const auto* failure = std::get_if<picture::client::LoadFailure>(&outcome);
         return failure != nullptr ? QString::fromStdString(picture::client::FailureText(*failure))
                                   : QStringLiteral("(loaded)");

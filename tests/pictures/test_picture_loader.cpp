@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -219,35 +220,62 @@ class TestPictureLoader : public QObject {
 
     void samplesLoad_data() {
         QTest::addColumn<QString>("name");
+        // The file's bytes, when it is not a sample itself.
+        QTest::addColumn<std::function<QByteArray()>>("bytes");
         QTest::addColumn<QSize>("ownSize");
         QTest::addColumn<QPoint>("probe");  // a point of the board rendering...
         QTest::addColumn<QColor>("colour"); // ...and the colour it must have there
         // The scene: the sun, upper right; the lake, lower right.
-        QTest::newRow("jpeg") << "scene.jpg" << QSize(800, 600) << QPoint(320, 55)
-                              << QColor(255, 210, 31);
+        const std::function<QByteArray()> sample;
+        const auto copyOf = [](const char* name) {
+            return std::function([=] { return ReadAll(kSamples + QLatin1String(name)); });
+        };
+        const QSize jpegSize(800, 600);
+        const QPoint sun(320, 55);
+        const QPoint lake(300, 260);
+        const QColor sunColour(255, 210, 31);
+        const QColor lakeColour(42, 111, 214);
+        QTest::newRow("jpeg") << "scene.jpg" << sample << jpegSize << sun << sunColour;
         QTest::newRow("jpeg upper case")
-            << "SCENE.JPEG" << QSize(800, 600) << QPoint(300, 260) << QColor(42, 111, 214);
-        QTest::newRow("bitmap") << "scene.bmp" << QSize(320, 240) << QPoint(320, 55)
-                                << QColor(255, 210, 31);
-        QTest::newRow("png through Qt")
-            << "scene.png" << QSize(400, 300) << QPoint(300, 260) << QColor(42, 111, 214);
+            << "SCENE.JPEG" << copyOf("scene.jpg") << jpegSize << lake << lakeColour;
+        // How some browsers save a JPEG.
+        QTest::newRow("jfif") << "scene.jfif" << copyOf("scene.jpg") << jpegSize << sun
+                              << sunColour;
+        QTest::newRow("jpe") << "scene.JPE" << copyOf("scene.jpg") << jpegSize << lake
+                             << lakeColour;
+        // A camera's multi-picture file: JPEG pictures one after the other; the first shows.
+        QTest::newRow("mpo, its first picture") << "scene.mpo" << std::function([] {
+            return ReadAll(kSamples + QStringLiteral("scene.jpg")) +
+                   ReadAll(kSamples + QStringLiteral("mosaic.jpg"));
+        }) << jpegSize << sun << sunColour;
+        QTest::newRow("bitmap") << "scene.bmp" << sample << QSize(320, 240) << sun << sunColour;
+        QTest::newRow("png") << "scene.png" << sample << QSize(400, 300) << lake << lakeColour;
+        QTest::newRow("apng") << "scene.apng" << copyOf("scene.png") << QSize(400, 300) << lake
+                              << lakeColour;
+        QTest::newRow("pnm, read by Qt's Netpbm reader") << "scene.pnm" << std::function([] {
+            QByteArray ppm;
+            QBuffer buffer(&ppm);
+            buffer.open(QIODevice::WriteOnly);
+            QImage(kSamples + QStringLiteral("scene.png")).save(&buffer, "ppm");
+            return ppm;
+        }) << QSize(400, 300) << lake << lakeColour;
         // The metafiles' scene: the sun and the grass.
-        QTest::newRow("emf") << "shapes.emf" << QSize(400, 300) << QPoint(335, 65)
+        QTest::newRow("emf") << "shapes.emf" << sample << QSize(400, 300) << QPoint(335, 65)
                              << QColor(255, 208, 0);
-        QTest::newRow("wmf") << "shapes.wmf" << QSize(400, 300) << QPoint(20, 290)
+        QTest::newRow("wmf") << "shapes.wmf" << sample << QSize(400, 300) << QPoint(20, 290)
                              << QColor(48, 128, 48);
     }
 
     void samplesLoad() {
         QFETCH(QString, name);
+        QFETCH(std::function<QByteArray()>, bytes);
         QFETCH(QSize, ownSize);
         QFETCH(QPoint, probe);
         QFETCH(QColor, colour);
         QString path = kSamples + name;
-        if (!QFile::exists(path)) { // a differently cased copy of a sample
+        if (bytes) {
             path = Temp(name);
-            QFile::remove(path);
-            QVERIFY(QFile::copy(kSamples + name.toLower().replace(".jpeg", ".jpg"), path));
+            Write(path, bytes());
         }
         // A sample that fails is this row's failure, with its text, not the end of the run.
         const QString error = ErrorOf(path);
@@ -323,14 +351,19 @@ class TestPictureLoader : public QObject {
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("progressive");
         QTest::addColumn<QString>("expected");
-        const QString tooBig = QStringLiteral("JPEG error #%1").arg(JERR_IMAGE_TOO_BIG);
-        QTest::newRow("over 100 megapixels") << 20000 << 20000 << false << tooBig;
-        QTest::newRow("beyond libjpeg's limit") << 65535 << 65535 << false << tooBig;
-        QTest::newRow("very wide") << 65000 << 2000 << false << tooBig;
+        // libjpeg's own text stays for what libjpeg refuses; our caps are worded as caps.
+        const QString libjpegLimit = QStringLiteral("JPEG error #%1").arg(JERR_IMAGE_TOO_BIG);
+        const QString pastCaps =
+            QStringLiteral("The picture is too large or took too long to load");
+        QTest::newRow("over 256 Mi pixels") << 20000 << 20000 << false << pastCaps;
+        QTest::newRow("beyond libjpeg's limit") << 65535 << 65535 << false << libjpegLimit;
+        QTest::newRow("very wide, past the cap") << 65000 << 4200 << false << pastCaps;
+        // The largest phone cameras' photos: 200 megapixels.
+        QTest::newRow("16320 x 12240") << 16320 << 12240 << false << "(loaded)";
         QTest::newRow("progressive, past the cap for whole pictures")
-            << 8193 << 4096 << true << tooBig;
+            << 8193 << 8192 << true << pastCaps;
         // Its scans hold the sample's data only: libjpeg shows the rest grey.
-        QTest::newRow("progressive, at the cap") << 8192 << 4096 << true << "(loaded)";
+        QTest::newRow("progressive, at the cap") << 8192 << 8192 << true << "(loaded)";
     }
 
     void hugeDeclaredJpegFailsFast() {
@@ -612,19 +645,32 @@ class TestPictureLoader : public QObject {
             QVERIFY2(filters[0].contains(" " + mask + " ") || filters[0].endsWith(" " + mask + ")"),
                      qPrintable(mask));
         }
-        QVERIFY(extra.contains("PNG Images (*.png)"));
-        QStringList sorted = extra;
+        // The table's further kinds, in its order, then Qt's other readers, sorted.
+        const QStringList kinds = {"JPEG Image File (*.jfif *.jpe *.mpo)",
+                                   "PNG Images (*.png *.apng)",
+                                   "TIFF Images (*.tif *.tiff)",
+                                   "WebP Images (*.webp)",
+                                   "SVG Images (*.svg *.svgz)",
+                                   "PNM Images (*.pnm)"};
+        QCOMPARE(extra.mid(0, kinds.size()), kinds);
+        const QStringList readers = extra.mid(kinds.size());
+        QStringList sorted = readers;
         sorted.sort();
-        QCOMPARE(extra, sorted);
+        QCOMPARE(readers, sorted);
+        QVERIFY(readers.contains("GIF Images (*.gif)"));
         const QRegularExpression shape(
             QStringLiteral("^([A-Z0-9]+) Images \\(\\*\\.([a-z0-9]+)\\)$"));
-        for (const QString& f : extra) {
+        for (const QString& f : readers) {
             const auto m = shape.match(f);
             QVERIFY2(m.hasMatch(), qPrintable(f));
             QCOMPARE(m.captured(1).toLower(), m.captured(2));
-            QVERIFY(
-                !QStringList({"jpg", "jpeg", "bmp", "ico", "emf", "wmf"}).contains(m.captured(2)));
         }
+        // Every extension has one row, and only one.
+        QStringList masks;
+        for (const QString& f : filters.mid(1)) {
+            masks << f.mid(f.indexOf('(') + 1).chopped(1).split(' ');
+        }
+        QCOMPARE(QSet<QString>(masks.begin(), masks.end()).size(), masks.size());
     }
 
     void previewFitsKeepingProportions_data() {

@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
         picture::helper::ExecBeside("picture-info-qt", argv);
         return 2;
     }
-    const auto outcome = picture::blocking::LoadReply(path, *kind, format, kBoardAndThumbnail,
-                                                      asLoadImage ? picture::client::kAttended
-                                                                  : picture::client::kUnattended);
+    const auto outcome = picture::blocking::LoadReply(
+        path, kind->kind, kind->format, kBoardAndThumbnail,
+        asLoadImage ? picture::client::kAttended : picture::client::kUnattended);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         std::printf("error\t%s\n",
                     tk::WithFullStop(picture::client::FailureText(*failure)).c_str());
