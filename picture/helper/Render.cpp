@@ -131,6 +131,34 @@ QByteArray ReadWhole(int fd) {
     return file.readAll();
 }
 
+// An icon holds the same picture at several sizes, often smallest first. It is drawn at its own
+// size, so the one shown is the largest that fits the largest rendering (the board, in the
+// screen's own pixels), or the smallest when none does; of entries of one size, the last, which
+// is the deepest in the usual order.
+void ChooseIconEntry(QImageReader& reader, Size box) {
+    int chosen = 0;
+    QSize chosenSize;
+    bool chosenFits = false;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const QSize size = reader.size();
+        if (size.isEmpty()) {
+            continue;
+        }
+        const bool fits = size.width() <= box.width && size.height() <= box.height;
+        const long long area = static_cast<long long>(size.width()) * size.height();
+        const long long chosenArea =
+            static_cast<long long>(chosenSize.width()) * chosenSize.height();
+        const bool better = chosenSize.isEmpty() || (fits && !chosenFits) ||
+                            (fits == chosenFits && (fits ? area >= chosenArea : area < chosenArea));
+        if (better) {
+            chosen = i;
+            chosenSize = size;
+            chosenFits = fits;
+        }
+    }
+    reader.jumpToImage(chosen);
+}
+
 Result RenderWithQt(const Request& request, const QByteArray& format) {
     QFile file;
     if (!file.open(request.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
@@ -149,6 +177,10 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     }
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
+    const bool icon = protocol::RowOf(request.kind).decoder == protocol::Decoder::Icon;
+    if (icon) {
+        ChooseIconEntry(reader, Largest(request.sizes));
+    }
     // A top-down bitmap declares a negative height; a size the reader cannot tell is (-1, -1).
     if (const QSize size = reader.size(); std::llabs(static_cast<long long>(size.width()) *
                                                      size.height()) > protocol::kMaxWholePixels) {
@@ -158,7 +190,6 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     if (!reader.read(&image) || image.isNull()) {
         throw NotValid{};
     }
-    const bool icon = protocol::RowOf(request.kind).decoder == protocol::Decoder::Icon;
     return FromImage(request, image, icon && !request.fit);
 }
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -341,6 +342,58 @@ class TestPictureLoader : public QObject {
                 QCOMPARE(qAlpha(r.pixel(48, 10)), 0);
                 QCOMPARE(qAlpha(r.pixel(r.width() - 1, r.height() - 1)), 0);
             }
+        }
+    }
+
+    // An icon of four entries, smallest first as icons are usually stored, each a flat colour:
+    // the largest entry that fits the largest rendering is drawn, at its own size.
+    void iconShowsLargestEntryThatFits_data() {
+        QTest::addColumn<std::vector<QSize>>("targets");
+        QTest::addColumn<int>("shown"); // the side of the entry drawn
+        QTest::newRow("board") << std::vector<QSize>{{400, 300}, {160, 100}} << 256;
+        QTest::newRow("board at twice the scale") << std::vector<QSize>{{800, 600}} << 256;
+        QTest::newRow("a board too small for 256") << std::vector<QSize>{{200, 150}} << 48;
+        QTest::newRow("smaller than every entry") << std::vector<QSize>{{12, 12}} << 16;
+    }
+
+    void iconShowsLargestEntryThatFits() {
+        QFETCH(std::vector<QSize>, targets);
+        QFETCH(int, shown);
+        const std::map<int, QColor> colours = {
+            {16, Qt::red}, {32, Qt::green}, {48, Qt::blue}, {256, Qt::yellow}};
+        QByteArray entries;
+        QByteArray images;
+        const int headerBytes = 6 + 16 * static_cast<int>(colours.size());
+        for (const auto& [side, colour] : colours) {
+            QImage image(side, side, QImage::Format_ARGB32);
+            image.fill(colour);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, "png"));
+            QDataStream entry(&entries, QIODevice::Append);
+            entry.setByteOrder(QDataStream::LittleEndian);
+            entry << quint8(side % 256) << quint8(side % 256) << quint8(0) << quint8(0)
+                  << quint16(1) << quint16(32) << quint32(png.size())
+                  << quint32(headerBytes + images.size());
+            images += png;
+        }
+        QByteArray ico;
+        QDataStream out(&ico, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(0) << quint16(1) << quint16(colours.size());
+        ico += entries + images;
+        const QString path = Temp(QStringLiteral("sizes.ico"));
+        Write(path, ico);
+        const picture::client::LoadedPicture picture =
+            picture::blocking::LoadPicture(path, targets);
+        QCOMPARE(picture.size, QSize(shown, shown));
+        QVERIFY(picture.drawnAtOwnSize);
+        const QImage& board = picture.renderings.front();
+        const int inside = std::min({shown, board.width(), board.height()}) - 1;
+        QCOMPARE(QColor(board.pixel(inside, inside)), colours.at(shown));
+        if (shown < board.width()) {
+            QCOMPARE(qAlpha(board.pixel(shown, 0)), 0);
         }
     }
 
