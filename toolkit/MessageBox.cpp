@@ -134,6 +134,9 @@ void ShowReal(const MessageBoxRequest& request) {
         request.kind == MessageBoxRequest::Kind::Information ? QMessageBox::Information
                                                              : QMessageBox::Critical,
         request.caption, QString(request.text).replace(QLatin1Char('\r'), '\n'), QMessageBox::Ok);
+    // Texts name files the player did not choose the names of: shown as written, never read as
+    // markup (a name may hold a heading or a link that would open a browser).
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

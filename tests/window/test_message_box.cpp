@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -92,6 +93,48 @@ class TestMessageBox : public QObject {
                                                .arg(seen.y())
                                                .arg(seen.width())
                                                .arg(seen.height())));
+    }
+
+    // A file's name is shown as written: markup in it is text, never a heading or a live link.
+    void textShownAsWritten_data() {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("heading") << true
+                                 << "Cannot open file \"/tmp/<h1><font color=red>ACCOUNT "
+                                    "LOCKED.jpg\". No such file or directory";
+        QTest::newRow("link") << true
+                              << "Cannot open file \"/tmp/<a href=https:evil.example>Click here to "
+                                 "repair the picture.jpg\". Permission denied";
+        QTest::newRow("entities and tags in a win box")
+            << false << "You have won in: 5 seconds &lt;b&gt; <b>bold</b>";
+    }
+    void textShownAsWritten() {
+        QFETCH(bool, error);
+        QFETCH(QString, text);
+        const auto previous = tk::SetMessagePresenter({}); // the real box
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            // The label the player reads, not only what the box was given.
+            const QList<QLabel*> labels = box->findChildren<QLabel*>();
+            for (const QLabel* label : labels) {
+                if (label->text().contains(QLatin1String("<"))) {
+                    shown = label->text();
+                    format = label->textFormat();
+                }
+            }
+            box->accept();
+        });
+        if (error) {
+            tk::ShowErrorBox(text);
+        } else {
+            tk::ShowInformation(text);
+        }
+        tk::SetMessagePresenter(previous);
+        QCOMPARE(shown, error ? tk::ErrorBoxText(text) : text);
+        QCOMPARE(format, Qt::PlainText);
     }
 };
 
