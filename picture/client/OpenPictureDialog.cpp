@@ -4,8 +4,11 @@
 #include "PictureLoader.h"
 #include "PicturePreviewPane.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 
 namespace picture::client {
 
@@ -27,25 +30,41 @@ void TOpenPictureDialog::SetExecuteHook(ExecuteHook hook) {
     Hook() = std::move(hook);
 }
 
-void TOpenPictureDialog::SetUp(QFileDialog& dialog) const {
+TOpenPictureDialog::~TOpenPictureDialog() {
+    delete dialog_; // already gone with its window, if that went first
+}
+
+QFileDialog& TOpenPictureDialog::Dialog() {
+    if (dialog_) {
+        return *dialog_;
+    }
+    // Centred over, and kept above, the window it belongs to.
+    dialog_ = new QFileDialog(parentWidget() != nullptr ? parentWidget()->window() : nullptr);
+    QFileDialog& dialog = *dialog_;
     dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist (loading it then says so), and only one file is chosen.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setSizeGripEnabled(true);
+    dialog.setNameFilters(PictureNameFilters());
+
+    pane_ = new PicturePreviewPane(&dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(pane_, 0, grid->columnCount(), grid->rowCount(), 1);
+    }
+    QObject::connect(&dialog, &QFileDialog::currentChanged, pane_,
+                     [pane = pane_](const QString& path) { pane->ShowFile(path); });
+    return dialog;
+}
+
+void TOpenPictureDialog::Reset() {
+    QFileDialog& dialog = Dialog();
     // Relative to the working folder at each opening, as the window description gives it.
     dialog.setDirectory(initialDir_);
-    const QStringList filters = PictureNameFilters();
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.front());
-
-    auto* pane = new PicturePreviewPane(&dialog);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
-    }
-    QObject::connect(&dialog, &QFileDialog::currentChanged, pane,
-                     [pane](const QString& path) { pane->ShowFile(path); });
+    dialog.selectNameFilter(PictureNameFilters().front());
+    dialog.selectFile(QString());
+    pane_->ShowFile(QString());
 }
 
 bool TOpenPictureDialog::Execute() {
@@ -57,9 +76,17 @@ bool TOpenPictureDialog::Execute() {
         fileName_ = *chosen;
         return true;
     }
-    QFileDialog dialog(parentWidget() != nullptr ? parentWidget()->window() : nullptr);
-    SetUp(dialog);
-    if (dialog.exec() != QDialog::Accepted) {
+    Reset();
+    QFileDialog& dialog = Dialog();
+    const int result = dialog.exec();
+    // The name box's completion list is a window of its own that outlives a dialog that is only
+    // hidden: left open, it would sit over the game and take its next click.
+    for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        if (edit->completer() != nullptr) {
+            edit->completer()->popup()->hide();
+        }
+    }
+    if (result != QDialog::Accepted) {
         return false;
     }
     const QStringList files = dialog.selectedFiles();

@@ -1,6 +1,7 @@
 // The open-picture dialog component: a file dialog for pictures with a preview pane.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +12,8 @@ class QFileDialog;
 
 namespace picture::client {
 
+class PicturePreviewPane;
+
 class TOpenPictureDialog : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString InitialDir READ InitialDir WRITE setInitialDir)
@@ -20,6 +23,7 @@ class TOpenPictureDialog : public QWidget {
 
     // A component placed in a window description: it is never seen and takes no space.
     explicit TOpenPictureDialog(QWidget* parent = nullptr);
+    ~TOpenPictureDialog() override;
 
     QString InitialDir() const { return initialDir_; }
     // Named as uic expects: it sets a property P of a custom widget by calling setP.
@@ -33,10 +37,17 @@ class TOpenPictureDialog : public QWidget {
     static void SetExecuteHook(ExecuteHook hook);
 
   private:
-    void SetUp(QFileDialog& dialog) const;
+    // The one file dialog of the run, made at the first opening: a dialog made anew at each
+    // opening left its folder model and icons behind, and the game grew with every load.
+    QFileDialog& Dialog();
+    // What every opening starts from, as if the dialog were new.
+    void Reset();
 
     QString initialDir_;
     QString fileName_;
+    // Owned by the window it belongs to, or by this component when it has none.
+    QPointer<QFileDialog> dialog_;
+    PicturePreviewPane* pane_ = nullptr;
 };
 
 } // namespace picture::client

@@ -5,7 +5,9 @@
 #include "PicturePreviewPane.h"
 #include "ui_dialog_host.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -192,24 +194,47 @@ class TestOpenPictureDialog : public QObject {
         window.show();
 
         bool checked = false;
+        QFileDialog* first = nullptr;
+        QWidget* completions = nullptr;
         QTimer::singleShot(0, this, [&] {
-            QFileDialog* dialog = OpenFileDialog();
-            DriveDialog(dialog, &checked);
-            if (dialog)
-                QMetaObject::invokeMethod(dialog, checked ? "accept" : "reject");
+            first = OpenFileDialog();
+            DriveDialog(first, &checked);
+            if (!first)
+                return;
+            // Typing opens the name box's list of completions, a window of its own.
+            auto* edit = first->findChild<QLineEdit*>("fileNameEdit");
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, "sc");
+            completions = edit->completer()->popup();
+            checked = checked && QTest::qWaitFor([&] { return completions->isVisible(); }, 5000);
+            edit->setText("typed.jpg");
+            QMetaObject::invokeMethod(first, checked ? "accept" : "reject");
         });
         const bool accepted = component->Execute();
         QVERIFY(checked);
         QVERIFY(accepted);
+        // The dialog is kept for the next opening; what it showed is not left over the game.
+        QVERIFY(completions != nullptr && !completions->isVisible());
         QCOMPARE(QFileInfo(component->FileName()).fileName(), QStringLiteral("typed.jpg"));
         QCOMPARE(QFileInfo(component->FileName()).dir().canonicalPath(),
                  QDir(dir_.path()).canonicalPath());
 
-        QTimer::singleShot(0, this, [] {
-            if (QFileDialog* dialog = OpenFileDialog())
-                dialog->reject();
+        // One dialog for the whole run, which opens each time as if it were new: the first
+        // filter, the starting folder, nothing previewed, whatever the last opening left.
+        first->selectNameFilter(picture::client::PictureNameFilters().at(3));
+        first->setDirectory(QDir::rootPath());
+        checked = false;
+        QFileDialog* second = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            second = OpenFileDialog();
+            DriveDialog(second, &checked);
+            if (second)
+                second->reject();
         });
         QVERIFY(!component->Execute());
+        QVERIFY(checked);
+        QCOMPARE(second, first);
     }
 };
 
