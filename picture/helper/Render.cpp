@@ -4,6 +4,7 @@
 #include "BitmapHeader.h"
 #include "EmfToSvg.h"
 #include "Limits.h"
+#include "QtOrientation.h"
 #include "ReadFile.h"
 #include "ReducingSink.h"
 #include "Streamed.h"
@@ -57,9 +58,10 @@ Raster RasterOf(const QImage& image) {
 // How many rows of a picture are converted at a time on their way to the reducer.
 constexpr int kStripRows = 64;
 
-// Reduces a decoded picture by area averaging, a strip at a time in the reply's pixel layout; an
-// icon is drawn at its own size at the top left corner instead.
-Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
+// Reduces a decoded picture, stored in orientation, by area averaging, a strip at a time in the
+// reply's pixel layout; an icon is drawn at its own size at the top left corner instead.
+Result FromImage(const Request& request, const QImage& image, bool atOwnSize,
+                 Orientation orientation = Orientation::Upright) {
     const Size own = SizeOf(image.size());
     if (atOwnSize) {
         const QImage pixels = Checked(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -80,6 +82,9 @@ Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
         return result;
     }
     ReducingSink sink(request);
+    Presentation presentation;
+    presentation.orientation = orientation;
+    sink.Present(presentation);
     sink.Plan(own);
     sink.Start(own, Layout::Bgra);
     const bool ready = image.format() == QImage::Format_ARGB32_Premultiplied;
@@ -151,12 +156,17 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
         std::llabs(static_cast<long long>(size.width()) * size.height()) > kMaxWholePixels) {
         return Failed(protocol::Failure::TooLarge);
     }
+    // Turned on the small renderings rather than by Qt on the whole picture, which would hold it
+    // twice. Of the kinds read here only JPEG under another extension (jfif) carries a tag; icons
+    // have none, and are drawn as stored.
+    reader.setAutoTransform(false);
+    const Orientation orientation = OrientationOf(reader.transformation());
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         throw NotValid{};
     }
     const bool icon = request.kind == protocol::PictureKind::Icon;
-    return FromImage(request, image, icon && !request.fit);
+    return FromImage(request, image, icon && !request.fit, orientation);
 }
 
 std::string ReadMetafile(int fd) {

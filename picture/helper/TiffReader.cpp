@@ -3,6 +3,7 @@
 
 #include "DecodeError.h"
 #include "Limits.h"
+#include "Orientation.h"
 #include "Premultiply.h"
 
 #include <algorithm>
@@ -176,6 +177,10 @@ void DecodeTiff(int fd, RowSink& sink) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
     const Size own{static_cast<int>(width), static_cast<int>(height)};
+    // Both paths below deliver the rows as stored; the sink turns the result.
+    Presentation presentation;
+    presentation.orientation = OrientationOf(Field<std::uint16_t>(tif.get(), TIFFTAG_ORIENTATION));
+    sink.Present(presentation);
     sink.Plan(own);
     if (IsPlain(tif.get())) {
         DecodeScanlines(tif.get(), own, sink);
