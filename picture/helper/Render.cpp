@@ -157,8 +157,8 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
         return Failed(protocol::Failure::TooLarge);
     }
     // Turned on the small renderings rather than by Qt on the whole picture, which would hold it
-    // twice. Of the kinds read here only JPEG under another extension (jfif) carries a tag; icons
-    // have none, and are drawn as stored.
+    // twice. Debian's readers of the kinds read here report no orientation; one that does is turned
+    // like the streamed kinds. Icons have none.
     reader.setAutoTransform(false);
     const Orientation orientation = OrientationOf(reader.transformation());
     QImage image;
