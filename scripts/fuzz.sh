@@ -39,6 +39,18 @@ seed() {
             done
             i=$((i + 1))
         done
+        # Pictures stored turned, the orientation in each container's own place, so that EXIF
+        # reaches its parser: PNG's eXIf goes after IHDR, before the pixels, where it is read.
+        turned="$testdata/jpeg/good/pillow_hopper_orientation_6.jpg"
+        if [ -f "$turned" ]; then
+            convert "$turned" -strip -resize 16x8! "$work/turned.png"
+            { printf '\003'; head -c 33 "$work/turned.png"
+              printf '\000\000\000\032eXIfII*\000\010\000\000\000\001\000\022\001\003\000\001\000'
+              printf '\000\000\006\000\000\000\000\000\000\000\267\110\021\051'
+              tail -c +34 "$work/turned.png"; } >"$corpus/3-turned.png"
+            { printf '\005'; convert "$turned" -resize 16x8! tif:-; } >"$corpus/5-turned.tif"
+            { printf '\006'; convert "$turned" -resize 16x8! webp:-; } >"$corpus/6-turned.webp"
+        fi
         # A PNG header whose two 32-bit sizes multiply past 64 bits.
         printf '\003\211PNG\r\n\032\n\0\0\0\rIHDR\377\377\377\377\377\377\377\377\10\2\0\0\0\0\0\0\0' \
             >"$corpus/3-huge-sizes.png"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Loading 24-megapixel JPEGs (baseline, then progressive) with picture-info, whole process, helper
 # included, against djpeg decoding the same file to nowhere, run alternately. Prints the ratio of
-# median wall times, then of CPU times, and the game process's own extra peak memory for the load.
+# median wall times, then of CPU times, then the baseline picture with an orientation tag against
+# the same without it, and the game process's own extra peak memory for the load.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -32,6 +33,28 @@ for kind in baseline progressive; do
     awk -v k="$kind" -v a="$pi" -v b="$dj" -v c="$pit" -v d="$djt" \
         'BEGIN { printf "jpeg_load_%s_net/djpeg %.2f\n", k, (a - c) / (b - d) }'
 done
+
+# The baseline picture turned right by an EXIF orientation (6, in an APP1 right after SOI): reading
+# the tag and turning the small renderings must cost next to nothing (at most 10 %).
+{
+    head -c 2 "$work/baseline.jpg"
+    printf '\377\341\000\042Exif\000\000MM\000*\000\000\000\010\000\001\001\022\000\003'
+    printf '\000\000\000\001\000\006\000\000\000\000\000\000'
+    tail -c +3 "$work/baseline.jpg"
+} >"$work/oriented.jpg"
+if [ "$("$picture_info" "$work/oriented.jpg")" != $'ok\t4000x6000' ]; then
+    echo "the oriented picture did not load turned: $("$picture_info" "$work/oriented.jpg")" >&2
+    exit 1
+fi
+: >"$work/or" >"$work/pl"
+for _ in $(seq "$runs"); do
+    wall_and_cpu_ms "$picture_info" "$work/oriented.jpg" >>"$work/or"
+    wall_and_cpu_ms "$picture_info" "$work/baseline.jpg" >>"$work/pl"
+done
+or=$(col 1 "$work/or") pl=$(col 1 "$work/pl") orc=$(col 2 "$work/or") plc=$(col 2 "$work/pl")
+echo "# oriented: medians of $runs runs, ms: picture-info wall $or cpu $orc, untagged wall $pl cpu $plc"
+awk -v a="$or" -v b="$pl" 'BEGIN { printf "jpeg_load_oriented/untagged %.2f\n", a / b }'
+awk -v a="$orc" -v b="$plc" 'BEGIN { printf "jpeg_load_oriented_cpu/untagged %.2f\n", a / b }'
 
 # The game process alone (the helper is another process): peak resident size after a window is
 # shown, and after it loaded the baseline picture.

@@ -3,9 +3,11 @@
 #include "JpegReader.h"
 
 #include "DecodeError.h"
+#include "ExifOrientation.h"
 #include "HelperReply.h"
 
 #include <csetjmp>
+#include <cstring>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -52,6 +54,7 @@ struct Decoder {
     jpeg_decompress_struct cinfo{};
     ErrorManager err;
     jpeg_progress_mgr progress{};
+    Presentation presentation; // here, not in Run, which a longjmp may leave
     bool created = false;
 
     ~Decoder() {
@@ -77,6 +80,18 @@ void CmykToRgb(const JSAMPLE* cmyk, JSAMPLE* rgb, JDIMENSION width, bool inverte
     }
 }
 
+// The orientation in the first APP1 marker that is EXIF ("Exif" and two zeros, the literal's end
+// being the second); XMP is APP1 too.
+Orientation OrientationOf(j_decompress_ptr cinfo) {
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 &&
+            std::memcmp(m->data, "Exif\0", 6) == 0) {
+            return ExifOrientation(m->data, m->data_length);
+        }
+    }
+    return Orientation::Upright;
+}
+
 // Returns false after a fatal libjpeg error, with its number in d.err.code. Keep objects with
 // destructors out of this function: a longjmp may leave through it.
 bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
@@ -90,6 +105,7 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
     cinfo->mem->max_memory_to_use = 512L * 1024 * 1024;
     cinfo->progress = &d.progress;
     jpeg_stdio_src(cinfo, file);
+    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
 
     // Checked before anything is allocated for the picture, so a tiny file that claims a huge
@@ -102,6 +118,8 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
         return false;
     }
 
+    d.presentation.orientation = OrientationOf(cinfo);
+    sink.Present(d.presentation);
     const Size largest =
         sink.Plan({static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)});
     const Size cover{2 * largest.width, 2 * largest.height};

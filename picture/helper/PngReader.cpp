@@ -2,6 +2,7 @@
 #include "PngReader.h"
 
 #include "DecodeError.h"
+#include "ExifOrientation.h"
 #include "PictureCaps.h"
 #include "Premultiply.h"
 
@@ -18,10 +19,11 @@ namespace picture::helper {
 namespace {
 
 // Every chunk libpng knows that does not change a pixel: skipped like a private chunk, never
-// inflated. Gamma and colour profiles are left out too, as the game shows stored values.
-constexpr png_byte kIgnored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+// inflated. Gamma and colour profiles are left out too, as the game shows stored values. eXIf is
+// read, for its orientation.
+constexpr png_byte kIgnored[] = "bKGD\0cHRM\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
                                 "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
-constexpr int kIgnoredCount = 17;
+constexpr int kIgnoredCount = 16;
 
 struct Decoder {
     png_structp png = nullptr;
@@ -30,6 +32,7 @@ struct Decoder {
     std::vector<png_byte> row;
     std::vector<png_byte> whole; // the picture, for interlaced files only
     std::vector<png_bytep> wholeRows;
+    Presentation presentation; // here, not in Run, which a longjmp may leave
     DecodeError error;
 
     ~Decoder() {
@@ -71,6 +74,13 @@ bool Run(Decoder& d, RowSink& sink) {
         return false;
     }
 
+    // Only an eXIf before the pixels is seen: the rows are decoded before any later chunk is read.
+    png_uint_32 exifBytes = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(d.png, d.info, &exifBytes, &exif) != 0) {
+        d.presentation.orientation = ExifOrientation(exif, exifBytes);
+    }
+    sink.Present(d.presentation);
     const Size own{static_cast<int>(width), static_cast<int>(height)};
     sink.Plan(own);
     sink.Start(own, Layout::Bgra);

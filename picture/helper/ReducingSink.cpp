@@ -1,11 +1,21 @@
 // Reduces a picture arriving row by row to every rendering a request asks for.
 #include "ReducingSink.h"
 
+#include "Orientation.h"
+
 namespace picture::helper {
 
+void ReducingSink::Present(const Presentation& presentation) {
+    orientation_ = presentation.orientation;
+}
+
 Size ReducingSink::Plan(Size picture) {
-    own_ = picture;
-    targets_ = Targets(request_, picture);
+    // Targets are sizes as shown: a preview fits the upright picture, not the stored one.
+    own_ = Turned(picture, orientation_);
+    targets_ = Targets(request_, own_);
+    for (Size& target : targets_) {
+        target = Turned(target, orientation_);
+    }
     return Largest(targets_);
 }
 
@@ -27,7 +37,7 @@ Result ReducingSink::Take() {
     result.loaded = true;
     result.own = own_;
     for (AreaReducer& reducer : reducers_) {
-        result.renderings.push_back(reducer.Take());
+        result.renderings.push_back(Upright(reducer.Take(), orientation_));
     }
     return result;
 }

@@ -13,6 +13,9 @@ class ReducingSink : public RowSink {
   public:
     explicit ReducingSink(const Request& request) : request_(request) {}
 
+    // The orientation is taken; the renderings are reduced in the stored one and turned at Take.
+    void Present(const Presentation& presentation) override;
+    // Returns the largest target in the stored orientation, which a decoder scales by.
     Size Plan(Size picture) override;
     void Start(Size decoded, Layout layout) override;
     void Row(const std::uint8_t* row) override;
@@ -22,8 +25,9 @@ class ReducingSink : public RowSink {
 
   private:
     const Request& request_;
-    Size own_;
-    std::vector<Size> targets_;
+    Orientation orientation_ = Orientation::Upright;
+    Size own_;                  // as shown
+    std::vector<Size> targets_; // in the stored orientation
     std::vector<AreaReducer> reducers_;
 };
 

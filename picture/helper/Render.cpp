@@ -5,6 +5,7 @@
 #include "EmfToSvg.h"
 #include "PictureCaps.h"
 #include "PictureKinds.h"
+#include "QtOrientation.h"
 #include "ReadFile.h"
 #include "ReducingSink.h"
 #include "Streamed.h"
@@ -58,9 +59,10 @@ Raster RasterOf(const QImage& image) {
 // How many rows of a picture are converted at a time on their way to the reducer.
 constexpr int kStripRows = 64;
 
-// Reduces a decoded picture by area averaging, a strip at a time in the reply's pixel layout; an
-// icon is drawn at its own size at the top left corner instead.
-Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
+// Reduces a decoded picture, stored in orientation, by area averaging, a strip at a time in the
+// reply's pixel layout; an icon is drawn at its own size at the top left corner instead.
+Result FromImage(const Request& request, const QImage& image, bool atOwnSize,
+                 Orientation orientation = Orientation::Upright) {
     const Size own = SizeOf(image.size());
     if (atOwnSize) {
         const QImage pixels = Checked(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -81,6 +83,9 @@ Result FromImage(const Request& request, const QImage& image, bool atOwnSize) {
         return result;
     }
     ReducingSink sink(request);
+    Presentation presentation;
+    presentation.orientation = orientation;
+    sink.Present(presentation);
     sink.Plan(own);
     sink.Start(own, Layout::Bgra);
     const bool ready = image.format() == QImage::Format_ARGB32_Premultiplied;
@@ -186,11 +191,16 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
                                                      size.height()) > protocol::kMaxWholePixels) {
         return Failed(protocol::Failure::TooLarge);
     }
+    // Turned on the small renderings rather than by Qt on the whole picture, which would hold it
+    // twice. Debian's readers of the kinds read here report no orientation; one that does is turned
+    // like the streamed kinds. Icons have none.
+    reader.setAutoTransform(false);
+    const Orientation orientation = OrientationOf(reader.transformation());
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         throw NotValid{};
     }
-    return FromImage(request, image, icon && !request.fit);
+    return FromImage(request, image, icon && !request.fit, orientation);
 }
 
 std::string ReadMetafile(int fd) {

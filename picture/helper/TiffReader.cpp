@@ -2,6 +2,7 @@
 #include "TiffReader.h"
 
 #include "DecodeError.h"
+#include "Orientation.h"
 #include "PictureCaps.h"
 #include "Premultiply.h"
 
@@ -170,6 +171,10 @@ void DecodeTiff(int fd, RowSink& sink) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
     const Size own{static_cast<int>(width), static_cast<int>(height)};
+    // Both paths below deliver the rows as stored; the sink turns the result.
+    Presentation presentation;
+    presentation.orientation = OrientationOf(Field<std::uint16_t>(tif.get(), TIFFTAG_ORIENTATION));
+    sink.Present(presentation);
     sink.Plan(own);
     if (IsPlain(tif.get())) {
         DecodeScanlines(tif.get(), own, sink);

@@ -2,6 +2,7 @@
 #include "WebpReader.h"
 
 #include "DecodeError.h"
+#include "ExifOrientation.h"
 #include "PictureCaps.h"
 #include "ReadFile.h"
 
@@ -22,6 +23,24 @@ struct AnimationDelete {
 struct BufferFree {
     void operator()(WebPDecBuffer* b) const { WebPFreeDecBuffer(b); }
 };
+struct DemuxDelete {
+    void operator()(WebPDemuxer* d) const { WebPDemuxDelete(d); }
+};
+
+// The orientation in the file's EXIF chunk, which only the extended format has.
+Orientation OrientationOf(const WebPData& data) {
+    const std::unique_ptr<WebPDemuxer, DemuxDelete> demux(WebPDemux(&data));
+    if (!demux || (WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS) & EXIF_FLAG) == 0) {
+        return Orientation::Upright;
+    }
+    WebPChunkIterator chunk;
+    if (WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk) == 0) {
+        return Orientation::Upright;
+    }
+    const Orientation orientation = ExifOrientation(chunk.chunk.bytes, chunk.chunk.size);
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return orientation;
+}
 
 void DecodeFirstFrame(const std::string& file, Size own, RowSink& sink) {
     WebPAnimDecoderOptions options;
@@ -69,6 +88,9 @@ void DecodeWebp(int fd, RowSink& sink) {
             (whole ? protocol::kMaxWholePixels : protocol::kMaxStreamedPixels)) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
+    Presentation presentation;
+    presentation.orientation = OrientationOf({bytes, file.size()});
+    sink.Present(presentation);
     const Size largest = sink.Plan(own);
     if (config.input.has_animation != 0) {
         DecodeFirstFrame(file, own, sink);

@@ -1,7 +1,10 @@
 // Area averaging: every target pixel is the exact average of the source area it covers.
 #include "AreaReducer.h"
+#include "ReducingSink.h"
+#include "StoredOrientation.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cstdint>
@@ -105,6 +108,54 @@ class TestAreaReducer : public QObject {
         reducer.AddRow(row);
         const picture::helper::Raster raster = reducer.Take();
         QCOMPARE(QList<int>(raster.bgra.begin(), raster.bgra.end()), QList<int>({0, 0, 128, 128}));
+    }
+
+    // A picture stored turned, reduced in its stored orientation into the turned targets and turned
+    // at the end, is exactly the upright picture reduced: sizes that do not divide, so that rows
+    // and columns straddle, and a preview fitted to the shown proportions.
+    void turnedReductionMatchesUpright_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("fit");
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            QTest::addRow("%d", orientation) << orientation << false;
+            QTest::addRow("%d fitted", orientation) << orientation << true;
+        }
+    }
+
+    void turnedReductionMatchesUpright() {
+        QFETCH(int, orientation);
+        QFETCH(bool, fit);
+        QImage upright(23, 17, QImage::Format_ARGB32_Premultiplied);
+        QRandomGenerator random(orientation);
+        for (int y = 0; y < upright.height(); ++y)
+            for (int x = 0; x < upright.width(); ++x)
+                upright.setPixel(x, y, random.generate() | 0xFF000000U);
+        const QImage stored = tagged::StoredFor(upright, orientation);
+
+        picture::helper::Request request;
+        request.fit = fit;
+        request.sizes = fit ? std::vector<Size>{{10, 10}} : std::vector<Size>{{7, 5}, {3, 11}};
+        const auto reduce = [&](const QImage& source, picture::helper::Orientation tag) {
+            picture::helper::ReducingSink sink(request);
+            picture::helper::Presentation presentation;
+            presentation.orientation = tag;
+            sink.Present(presentation);
+            sink.Plan(SizeOf(source.size()));
+            sink.Start(SizeOf(source.size()), Layout::Bgra);
+            for (int y = 0; y < source.height(); ++y)
+                sink.Row(source.constScanLine(y));
+            return sink.Take();
+        };
+        const picture::helper::Result turned =
+            reduce(stored, static_cast<picture::helper::Orientation>(orientation));
+        const picture::helper::Result plain =
+            reduce(upright, picture::helper::Orientation::Upright);
+        QCOMPARE(turned.own, SizeOf(upright.size()));
+        QCOMPARE(turned.renderings.size(), plain.renderings.size());
+        if (fit)
+            QCOMPARE(turned.renderings[0].size, Size(10, 7));
+        for (std::size_t i = 0; i < plain.renderings.size(); ++i)
+            QCOMPARE(ImageOf(turned.renderings[i]), ImageOf(plain.renderings[i]));
     }
 
     // Rows that never came stay opaque black for a photo and clear for a see-through picture.
