@@ -79,6 +79,8 @@ bool TOpenPictureDialog::Execute() {
     Reset();
     QFileDialog& dialog = Dialog();
     const int result = dialog.exec();
+    // A preview still loading ends with the dialog, as it would with a dialog of its own.
+    pane_->ShowFile(QString());
     // The name box's completion list is a window of its own that outlives a dialog that is only
     // hidden: left open, it would sit over the game and take its next click.
     for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
