@@ -2,9 +2,12 @@
 // #%d".
 #include "JpegReader.h"
 
+#include "ColourProfile.h"
 #include "HelperReply.h"
 
 #include <csetjmp>
+#include <cstdlib>
+#include <memory>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -51,6 +54,8 @@ struct Decoder {
     ErrorManager err;
     jpeg_progress_mgr progress{};
     bool created = false;
+    Presentation presentation;
+    std::unique_ptr<ColourTransform> cmykToSrgb; // a CMYK picture's own profile, when usable
 
     ~Decoder() {
         if (created) {
@@ -75,6 +80,26 @@ void CmykToRgb(const JSAMPLE* cmyk, JSAMPLE* rgb, JDIMENSION width, bool inverte
     }
 }
 
+// The embedded profile, handed to the sink; a CMYK picture's is applied here instead, to the CMYK
+// rows, and the sink gets none.
+void Present(Decoder& d, bool cmyk, RowSink& sink) {
+    JOCTET* icc = nullptr;
+    unsigned int length = 0;
+    if (jpeg_read_icc_profile(&d.cinfo, &icc, &length) != 0) {
+        if (length <= kMaxProfileBytes) {
+            d.presentation.iccProfile.assign(icc, icc + length);
+        }
+        std::free(icc);
+    }
+    if (cmyk) {
+        d.cmykToSrgb = ColourTransform::ToSrgb(
+            d.presentation.iccProfile,
+            d.cinfo.saw_Adobe_marker != 0 ? ProfiledPixels::InvertedCmyk : ProfiledPixels::Cmyk);
+        d.presentation.iccProfile.clear();
+    }
+    sink.Present(d.presentation);
+}
+
 // Returns false after a fatal libjpeg error, with its number in d.err.code. Keep objects with
 // destructors out of this function: a longjmp may leave through it.
 bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
@@ -88,6 +113,7 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
     cinfo->mem->max_memory_to_use = 512L * 1024 * 1024;
     cinfo->progress = &d.progress;
     jpeg_stdio_src(cinfo, file);
+    jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF); // ICC_PROFILE, in chunks
     jpeg_read_header(cinfo, TRUE);
 
     // Checked before anything is allocated for the picture, so a tiny file that claims a huge
@@ -99,12 +125,13 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
         return false;
     }
 
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    Present(d, cmyk, sink);
     const Size largest =
         sink.Plan({static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)});
     const Size cover{2 * largest.width, 2 * largest.height};
     cinfo->do_fancy_upsampling = TRUE;
     cinfo->dct_method = JDCT_ISLOW;
-    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     // The inverse DCT at M/8 yields the reduced picture directly, for a fraction of the work.
     cinfo->scale_denom = 8;
@@ -134,7 +161,10 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
             break; // cannot happen with a file source, which pads a short file itself
         }
         for (JDIMENSION i = 0; i < n; ++i) {
-            if (cmyk) {
+            if (d.cmykToSrgb) {
+                d.cmykToSrgb->Convert(rows[i], rgb[0], width);
+                sink.Row(rgb[0]);
+            } else if (cmyk) {
                 CmykToRgb(rows[i], rgb[0], width, cinfo->saw_Adobe_marker != 0);
                 sink.Row(rgb[0]);
             } else {

@@ -1,6 +1,7 @@
 // Streams a TIFF file through libtiff, a strip, a row of tiles or a row at a time.
 #include "TiffReader.h"
 
+#include "ColourProfile.h"
 #include "DecodeError.h"
 #include "Limits.h"
 #include "Premultiply.h"
@@ -175,6 +176,14 @@ void DecodeTiff(int fd, RowSink& sink) {
         static_cast<unsigned long long>(kMaxStreamedPixels)) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
+    Presentation presentation;
+    std::uint32_t length = 0;
+    const std::uint8_t* icc = nullptr;
+    if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &length, &icc) != 0 && icc != nullptr &&
+        length <= kMaxProfileBytes) {
+        presentation.iccProfile.assign(icc, icc + length);
+    }
+    sink.Present(presentation);
     const Size own{static_cast<int>(width), static_cast<int>(height)};
     sink.Plan(own);
     if (IsPlain(tif.get())) {
