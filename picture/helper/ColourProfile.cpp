@@ -2,6 +2,7 @@
 #include "ColourProfile.h"
 
 #include "Premultiply.h"
+#include "SrgbProfile.h"
 
 #include <algorithm>
 #include <ctime>
@@ -58,7 +59,7 @@ std::unique_ptr<ColourTransform> ColourTransform::ToSrgb(const std::vector<std::
         return nullptr;
     }
     const Profile srgb(cmsCreate_sRGBProfile());
-    if (!srgb) {
+    if (!srgb || (rgb && DescribesSrgb(in.get(), srgb.get()))) {
         return nullptr;
     }
     // lcms2 2.14's premultiplied 8-bit formats get colours wrong at partial alpha: premultiplied

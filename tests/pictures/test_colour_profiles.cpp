@@ -85,6 +85,9 @@ class TestColourProfiles : public QObject {
         QTest::newRow("tiff p3") << int(Format::Tiff) << p3 << orange;
         QTest::newRow("webp p3") << int(Format::Webp) << p3 << orange;
         QTest::newRow("jpeg adobe rgb") << int(Format::Jpeg) << colour_test::AdobeRgb() << orange;
+        // sRGB's colours through another curve: not to be taken for sRGB.
+        QTest::newRow("png srgb primaries, gamma 1.8")
+            << int(Format::Png) << colour_test::SrgbPrimaries(1.8) << orange;
         // Premultiplied rows are made straight for lcms2 and premultiplied again.
         QTest::newRow("png p3 half see-through")
             << int(Format::Png) << p3 << QColor(200, 100, 50, 128);
@@ -150,8 +153,9 @@ class TestColourProfiles : public QObject {
                  qPrintable(board.name() + " for " + expected.name()));
     }
 
-    // Every byte as without the profile, in both renderings.
-    void unusableProfileIsIgnored_data() {
+    // Every byte as without the profile, in both renderings: profiles that cannot be used, and
+    // sRGB's own, which changes nothing.
+    void loadsAsWithoutProfile_data() {
         QTest::addColumn<int>("format");
         QTest::addColumn<QByteArray>("profile");
         const QByteArray p3 = colour_test::DisplayP3();
@@ -170,8 +174,10 @@ class TestColourProfiles : public QObject {
         QTest::newRow("tiff oversized") << int(Format::Tiff) << oversized;
         QTest::newRow("webp grey profile") << int(Format::Webp) << colour_test::Grey();
         QTest::newRow("webp truncated") << int(Format::Webp) << truncated;
+        QTest::newRow("jpeg srgb") << int(Format::Jpeg) << colour_test::Srgb();
+        QTest::newRow("tiff srgb") << int(Format::Tiff) << colour_test::Srgb();
     }
-    void unusableProfileIsIgnored() {
+    void loadsAsWithoutProfile() {
         QFETCH(int, format);
         QFETCH(QByteArray, profile);
         QVERIFY(!profile.isEmpty());

@@ -80,6 +80,15 @@ QByteArray AdobeRgb() {
                cmsBuildGamma(nullptr, 563.0 / 256));
 }
 
+QByteArray Srgb() {
+    return Saved(cmsCreate_sRGBProfile());
+}
+
+QByteArray SrgbPrimaries(double gamma) {
+    return Rgb({{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}},
+               cmsBuildGamma(nullptr, gamma));
+}
+
 QByteArray Grey() {
     cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
     const QByteArray bytes = Saved(cmsCreateGrayProfile(cmsD50_xyY(), curve));

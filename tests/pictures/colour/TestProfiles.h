@@ -8,6 +8,9 @@ namespace colour_test {
 
 QByteArray DisplayP3();
 QByteArray AdobeRgb();
+// sRGB as lcms2 makes it, and its primaries with a plain gamma curve.
+QByteArray Srgb();
+QByteArray SrgbPrimaries(double gamma);
 QByteArray Grey();
 // A print profile whose inks darken light linearly: far from the plain formula a picture without
 // a profile is shown with, so that a test can tell the two apart.
