@@ -1,33 +1,39 @@
 #!/usr/bin/env bash
 # The cost of an embedded colour profile: a 24-megapixel baseline JPEG loaded with picture-info
-# (its helper included) without a profile and with a Display P3 one, run alternately with djpeg
-# decoding the same file to nowhere. Prints the ratios of median wall times: tagged against
-# untagged (the conversion's share of the load), each against djpeg.
+# (its helper included) without a profile, with a Display P3 one and with sRGB's own (which the
+# helper leaves as it is), run alternately with djpeg decoding the same file to nowhere. Prints the
+# ratios of median wall times: tagged against untagged (the conversion's share of the load), and
+# against djpeg.
 #
 # Then how far converting the board's rendering after the reduction (what the helper does) lies
 # from converting every decoded pixel before it: the PSNR in dB between the two boards, from the
 # same decoded pixels (djpeg at the helper's DCT scale) and the same area reduction.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-p3_profile="$build/bench/pictures/picture-display-p3-bench"
+make_profile="$build/bench/pictures/picture-make-profile-bench"
 to_srgb="$build/bench/pictures/picture-ppm-to-srgb-bench"
 
-"$p3_profile" "$work/p3.icc"
+"$make_profile" p3 "$work/p3.icc"
+"$make_profile" srgb "$work/srgb.icc"
 convert -seed 7 -size 6000x4000 plasma:fractal "$work/big.ppm"
 cjpeg -quality 90 -outfile "$work/plain.jpg" "$work/big.ppm"
 cjpeg -quality 90 -icc "$work/p3.icc" -outfile "$work/p3.jpg" "$work/big.ppm"
+cjpeg -quality 90 -icc "$work/srgb.icc" -outfile "$work/srgb.jpg" "$work/big.ppm"
 rm -f "$work/big.ppm"
 
 col() { awk -v c="$1" '{ print $c }' "$2" | median; }
-: >"$work/plain" >"$work/p3" >"$work/dj"
+: >"$work/plain" >"$work/p3" >"$work/srgb" >"$work/dj"
 for _ in $(seq "$runs"); do
     wall_and_cpu_ms "$picture_info" "$work/plain.jpg" >>"$work/plain"
     wall_and_cpu_ms "$picture_info" "$work/p3.jpg" >>"$work/p3"
+    wall_and_cpu_ms "$picture_info" "$work/srgb.jpg" >>"$work/srgb"
     wall_and_cpu_ms djpeg -outfile /dev/null "$work/plain.jpg" >>"$work/dj"
 done
-plain=$(col 1 "$work/plain") p3=$(col 1 "$work/p3") dj=$(col 1 "$work/dj")
-echo "# medians of $runs runs, wall ms: untagged $plain, Display P3 $p3, djpeg $dj"
+plain=$(col 1 "$work/plain") p3=$(col 1 "$work/p3") srgb=$(col 1 "$work/srgb")
+dj=$(col 1 "$work/dj")
+echo "# medians of $runs runs, wall ms: untagged $plain, Display P3 $p3, sRGB $srgb, djpeg $dj"
 awk -v a="$p3" -v b="$plain" 'BEGIN { printf "colour_load_p3/untagged %.2f\n", a / b }'
+awk -v a="$srgb" -v b="$plain" 'BEGIN { printf "colour_load_srgb/untagged %.2f\n", a / b }'
 awk -v a="$p3" -v b="$dj" 'BEGIN { printf "colour_load_p3/djpeg %.2f\n", a / b }'
 awk -v a="$plain" -v b="$dj" 'BEGIN { printf "colour_load_untagged/djpeg %.2f\n", a / b }'
 
