@@ -11,6 +11,8 @@ packages=(
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     # PNG, TIFF and WebP decoded row by row in the picture helper
     libpng-dev libtiff-dev libwebp-dev
+    # embedded colour profiles converted to sRGB in the picture helper
+    liblcms2-dev
     # the helper's lock-down (a seccomp filter) and the font folders it may still read
     libseccomp-dev libfontconfig-dev
     # what libwmf's pkg-config file links besides libwmf itself; zlib also inflates .svgz

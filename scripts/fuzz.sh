@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 testdata=../shared/testdata/pictures
+# Small pictures with embedded colour profiles, made by tests/pictures/colour/, so that mutated
+# profiles reach lcms2.
+seeds=fuzz/pictures/seeds
 
 cmake --preset fuzz
 # The targets and what their seeds need, not the game: that is built and tested elsewhere.
@@ -28,13 +31,16 @@ seed() {
     local corpus=$2 f i ext kind
     case "$1" in
     fuzz_jpeg)
-        for f in images/*.jpg "$testdata"/jpeg/*/*; do [ -f "$f" ] && cp "$f" "$corpus/"; done
+        for f in images/*.jpg "$testdata"/jpeg/*/* "$seeds"/*.jpg; do
+            [ -f "$f" ] && cp "$f" "$corpus/"
+        done
         ;;
     fuzz_picture_decode)
         # The first byte picks the kind, in the target's order: jpg bmp ico png gif tif webp.
         i=0
         for ext in jpg bmp ico png gif tif webp; do
-            for f in images/*."$ext" "$testdata"/*/*/*."$ext" "$testdata"/*/*/*."${ext/jpg/jpeg}"; do
+            for f in images/*."$ext" "$seeds"/*."$ext" "$testdata"/*/*/*."$ext" \
+                "$testdata"/*/*/*."${ext/jpg/jpeg}"; do
                 [ -f "$f" ] && { printf "\\$(printf %03o "$i")"; cat "$f"; } >"$corpus/$i-${f##*/}"
             done
             i=$((i + 1))

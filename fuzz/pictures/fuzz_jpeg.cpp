@@ -1,5 +1,7 @@
-// Fuzzes the JPEG reader: arbitrary bytes through libjpeg and the area-averaging reduction.
+// Fuzzes the JPEG reader: arbitrary bytes through libjpeg, the area-averaging reduction and lcms2's
+// reading of an embedded colour profile.
 #include "AreaReducer.h"
+#include "ColourSink.h"
 #include "DecodeError.h"
 #include "JpegReader.h"
 
@@ -32,6 +34,12 @@ class Sink : public picture::helper::RowSink {
         for (picture::helper::AreaReducer& r : reducers_)
             r.AddRow(row);
     }
+    picture::helper::Result Take() {
+        picture::helper::Result result;
+        for (picture::helper::AreaReducer& r : reducers_)
+            result.renderings.push_back(r.Take());
+        return result;
+    }
 
   private:
     std::vector<picture::helper::AreaReducer> reducers_;
@@ -47,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     try {
         Sink sink;
-        picture::helper::DecodeJpeg(f, sink);
+        picture::helper::ColourSink colour(sink);
+        picture::helper::DecodeJpeg(f, colour);
+        picture::helper::Result result = sink.Take();
+        colour.ToSrgb(result);
     } catch (const picture::helper::JpegError&) {
     } catch (const picture::helper::DecodeError&) { // past the caps, from the header
     } catch (const TooLargeToTry&) {

@@ -2,12 +2,15 @@
 // #%d".
 #include "JpegReader.h"
 
+#include "ColourProfile.h"
 #include "DecodeError.h"
 #include "ExifOrientation.h"
 #include "HelperReply.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -56,6 +59,7 @@ struct Decoder {
     jpeg_progress_mgr progress{};
     Presentation presentation; // here, not in Run, which a longjmp may leave
     bool created = false;
+    std::unique_ptr<ColourTransform> cmykToSrgb; // a CMYK picture's own profile, when usable
 
     ~Decoder() {
         if (created) {
@@ -92,6 +96,26 @@ Orientation OrientationOf(j_decompress_ptr cinfo) {
     return Orientation::Upright;
 }
 
+// The embedded profile, handed to the sink; a CMYK picture's is applied here instead, to the CMYK
+// rows, and the sink gets none.
+void Present(Decoder& d, bool cmyk, RowSink& sink) {
+    JOCTET* icc = nullptr;
+    unsigned int length = 0;
+    if (jpeg_read_icc_profile(&d.cinfo, &icc, &length) != 0) {
+        if (length <= kMaxProfileBytes) {
+            d.presentation.iccProfile.assign(icc, icc + length);
+        }
+        std::free(icc);
+    }
+    if (cmyk) {
+        d.cmykToSrgb = ColourTransform::ToSrgb(
+            d.presentation.iccProfile,
+            d.cinfo.saw_Adobe_marker != 0 ? ProfiledPixels::InvertedCmyk : ProfiledPixels::Cmyk);
+        d.presentation.iccProfile.clear();
+    }
+    sink.Present(d.presentation);
+}
+
 // Returns false after a fatal libjpeg error, with its number in d.err.code. Keep objects with
 // destructors out of this function: a longjmp may leave through it.
 bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
@@ -106,6 +130,7 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
     cinfo->progress = &d.progress;
     jpeg_stdio_src(cinfo, file);
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF); // ICC_PROFILE, in chunks
     jpeg_read_header(cinfo, TRUE);
 
     // Checked before anything is allocated for the picture, so a tiny file that claims a huge
@@ -119,13 +144,13 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
     }
 
     d.presentation.orientation = OrientationOf(cinfo);
-    sink.Present(d.presentation);
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    Present(d, cmyk, sink);
     const Size largest =
         sink.Plan({static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)});
     const Size cover{2 * largest.width, 2 * largest.height};
     cinfo->do_fancy_upsampling = TRUE;
     cinfo->dct_method = JDCT_ISLOW;
-    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     // The inverse DCT at M/8 yields the reduced picture directly, for a fraction of the work.
     cinfo->scale_denom = 8;
@@ -155,7 +180,10 @@ bool Run(Decoder& d, std::FILE* file, RowSink& sink) {
             break; // cannot happen with a file source, which pads a short file itself
         }
         for (JDIMENSION i = 0; i < n; ++i) {
-            if (cmyk) {
+            if (d.cmykToSrgb) {
+                d.cmykToSrgb->Convert(rows[i], rgb[0], width);
+                sink.Row(rgb[0]);
+            } else if (cmyk) {
                 CmykToRgb(rows[i], rgb[0], width, cinfo->saw_Adobe_marker != 0);
                 sink.Row(rgb[0]);
             } else {

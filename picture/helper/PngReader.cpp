@@ -1,6 +1,7 @@
 // Streams a PNG file through libpng row by row.
 #include "PngReader.h"
 
+#include "ColourProfile.h"
 #include "DecodeError.h"
 #include "ExifOrientation.h"
 #include "PictureCaps.h"
@@ -19,11 +20,11 @@ namespace picture::helper {
 namespace {
 
 // Every chunk libpng knows that does not change a pixel: skipped like a private chunk, never
-// inflated. Gamma and colour profiles are left out too, as the game shows stored values. eXIf is
-// read, for its orientation.
-constexpr png_byte kIgnored[] = "bKGD\0cHRM\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+// inflated. Gamma alone and sRGB are left out too, as the game shows stored values; the colour
+// profile (iCCP) and eXIf, for its orientation, are read.
+constexpr png_byte kIgnored[] = "bKGD\0cHRM\0gAMA\0hIST\0iTXt\0oFFs\0pCAL\0pHYs\0"
                                 "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
-constexpr int kIgnoredCount = 16;
+constexpr int kIgnoredCount = 15;
 
 struct Decoder {
     png_structp png = nullptr;
@@ -79,6 +80,16 @@ bool Run(Decoder& d, RowSink& sink) {
     png_bytep exif = nullptr;
     if (png_get_eXIf_1(d.png, d.info, &exifBytes, &exif) != 0) {
         d.presentation.orientation = ExifOrientation(exif, exifBytes);
+    }
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep icc = nullptr;
+    png_uint_32 length = 0;
+    // libpng inflates a profile to no more than its chunk limit (8 MB), and drops one that is not
+    // an ICC profile of the picture's colours.
+    if (png_get_iCCP(d.png, d.info, &name, &compression, &icc, &length) != 0 &&
+        length <= kMaxProfileBytes) {
+        d.presentation.iccProfile.assign(icc, icc + length);
     }
     sink.Present(d.presentation);
     const Size own{static_cast<int>(width), static_cast<int>(height)};

@@ -2,6 +2,7 @@
 // (vector pictures, bitmaps, icons, Qt's other readers). tessaroll-picture-helper becomes this
 // program with the same command line; see main.cpp there for what a helper is for.
 
+#include "ColourProfile.h"
 #include "Prepare.h"
 #include "Render.h"
 #include "Reply.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     // Everything the decoders load is loaded now, before the helper gives up its rights.
+    picture::helper::PrepareColourProfiles();
     if (const auto probed = picture::helper::LockDownForDecoding(
             {.qt = true,
              .fonts = picture::helper::PrepareDecoders(request),

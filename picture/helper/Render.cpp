@@ -2,6 +2,7 @@
 #include "Render.h"
 
 #include "BitmapHeader.h"
+#include "ColourSink.h"
 #include "EmfToSvg.h"
 #include "PictureCaps.h"
 #include "PictureKinds.h"
@@ -15,6 +16,7 @@
 #include "WmfToRaster.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -61,8 +63,8 @@ constexpr int kStripRows = 64;
 
 // Reduces a decoded picture, stored in orientation, by area averaging, a strip at a time in the
 // reply's pixel layout; an icon is drawn at its own size at the top left corner instead.
-Result FromImage(const Request& request, const QImage& image, bool atOwnSize,
-                 Orientation orientation = Orientation::Upright) {
+Result FromImageAsStored(const Request& request, const QImage& image, bool atOwnSize,
+                         Orientation orientation) {
     const Size own = SizeOf(image.size());
     if (atOwnSize) {
         const QImage pixels = Checked(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -100,6 +102,27 @@ Result FromImage(const Request& request, const QImage& image, bool atOwnSize,
         }
     }
     return sink.Take();
+}
+
+// The colour profile Qt's reader found, for the same lcms2 conversion as the streamed pictures;
+// none for a picture in sRGB or with no profile, so that it keeps every byte.
+std::vector<std::uint8_t> ProfileOf(const QImage& image) {
+    const QColorSpace space = image.colorSpace();
+    if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) {
+        return {};
+    }
+    const QByteArray icc = space.iccProfile();
+    return {icc.begin(), icc.end()};
+}
+
+// Reduces a decoded picture by area averaging, a strip at a time in the reply's pixel layout; an
+// icon is drawn at its own size at the top left corner instead. Either is then converted to sRGB
+// from the picture's colour profile.
+Result FromImage(const Request& request, const QImage& image, bool atOwnSize,
+                 Orientation orientation = Orientation::Upright) {
+    Result result = FromImageAsStored(request, image, atOwnSize, orientation);
+    RenderingsToSrgb(ProfileOf(image), result);
+    return result;
 }
 
 // svg has been through WithoutExternalReferences or MetafileSvg.

@@ -1,6 +1,7 @@
 // The pictures the helper decodes row by row itself, without Qt.
 #include "Streamed.h"
 
+#include "ColourSink.h"
 #include "DecodeError.h"
 #include "JpegReader.h"
 #include "PictureCaps.h"
@@ -73,7 +74,8 @@ Result DecodeStreamed(const Request& request) {
 }
 
 Result DecodeRows(const Request& request, Decoder decoder) {
-    ReducingSink sink(request);
+    ReducingSink reducer(request);
+    ColourSink sink(reducer);
     try {
         decoder(request.fd, sink);
     } catch (const DecodeError& e) {
@@ -81,7 +83,9 @@ Result DecodeRows(const Request& request, Decoder decoder) {
     } catch (const std::bad_alloc&) {
         return Failed(protocol::Failure::TooLarge);
     }
-    return sink.Take();
+    Result result = reducer.Take();
+    sink.ToSrgb(result);
+    return result;
 }
 
 } // namespace picture::helper

@@ -1,6 +1,7 @@
 // Streams a TIFF file through libtiff, a strip, a row of tiles or a row at a time.
 #include "TiffReader.h"
 
+#include "ColourProfile.h"
 #include "DecodeError.h"
 #include "Orientation.h"
 #include "PictureCaps.h"
@@ -170,9 +171,15 @@ void DecodeTiff(int fd, RowSink& sink) {
         static_cast<unsigned long long>(protocol::kMaxStreamedPixels)) {
         throw DecodeError{protocol::Failure::TooLarge};
     }
+    Presentation presentation;
+    std::uint32_t length = 0;
+    const std::uint8_t* icc = nullptr;
+    if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &length, &icc) != 0 && icc != nullptr &&
+        length <= kMaxProfileBytes) {
+        presentation.iccProfile.assign(icc, icc + length);
+    }
     const Size own{static_cast<int>(width), static_cast<int>(height)};
     // Both paths below deliver the rows as stored; the sink turns the result.
-    Presentation presentation;
     presentation.orientation = OrientationOf(Field<std::uint16_t>(tif.get(), TIFFTAG_ORIENTATION));
     sink.Present(presentation);
     sink.Plan(own);

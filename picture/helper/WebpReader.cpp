@@ -1,6 +1,7 @@
 // Decodes a WebP file through libwebp, reduced as it decodes.
 #include "WebpReader.h"
 
+#include "ColourProfile.h"
 #include "DecodeError.h"
 #include "ExifOrientation.h"
 #include "PictureCaps.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -40,6 +42,23 @@ Orientation OrientationOf(const WebPData& data) {
     const Orientation orientation = ExifOrientation(chunk.chunk.bytes, chunk.chunk.size);
     WebPDemuxReleaseChunkIterator(&chunk);
     return orientation;
+}
+
+// The ICCP chunk of an extended file, which the demuxer finds without decoding a pixel.
+std::vector<std::uint8_t> ProfileOf(const std::string& file) {
+    const WebPData data{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+    const std::unique_ptr<WebPDemuxer, DemuxDelete> demux(WebPDemux(&data));
+    WebPChunkIterator chunk;
+    if (!demux || (WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) == 0 ||
+        WebPDemuxGetChunk(demux.get(), "ICCP", 1, &chunk) == 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> profile;
+    if (chunk.chunk.size <= kMaxProfileBytes) {
+        profile.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+    }
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return profile;
 }
 
 void DecodeFirstFrame(const std::string& file, Size own, RowSink& sink) {
@@ -90,6 +109,7 @@ void DecodeWebp(int fd, RowSink& sink) {
     }
     Presentation presentation;
     presentation.orientation = OrientationOf({bytes, file.size()});
+    presentation.iccProfile = ProfileOf(file);
     sink.Present(presentation);
     const Size largest = sink.Plan(own);
     if (config.input.has_animation != 0) {

@@ -12,6 +12,7 @@
 // Before it reads the file the helper locks itself down (Sandbox.h). The exit status is 0
 // whenever a whole reply was written, loaded or not.
 
+#include "ColourProfile.h"
 #include "ExecBeside.h"
 #include "Reply.h"
 #include "Start.h"
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
         picture::helper::ExecBeside(TESSAROLL_QT_HELPER, argv);
         return 127;
     }
-    // The streamed decoders are linked in: there is nothing to load and nothing to read.
+    // The streamed decoders are linked in: there is nothing to load and nothing to read but the
+    // time zone that lcms2's dates need.
+    picture::helper::PrepareColourProfiles();
     if (const auto probed = picture::helper::LockDownForDecoding({})) {
         return *probed;
     }
