@@ -68,6 +68,10 @@ seed() {
         printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><defs><rect id="r" width="4" height="3"/></defs><use xlink:href="#r"/><image href="file:///etc/passwd"/><image xlink:href="data:image/png;base64,AA=="/></svg>' >"$corpus/references.svg"
         printf '%s' '<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY e "<image href=\"x.png\"/>">]><svg xmlns="http://www.w3.org/2000/svg">&e;&e;</svg>' >"$corpus/entities.svg"
         gzip -c "$corpus/references.svg" >"$corpus/references.svgz"
+        # SVG 2's plain href inside and outside the document, and CSS font shorthands, valid and
+        # not, in a style attribute and a sheet.
+        printf '%s' '<svg xmlns="http://www.w3.org/2000/svg"><rect id="r" width="4" height="3"/><use href="#r"/><image href="http://example.com/a.png" xlink:href="#r"/><image href="data:image/png;base64,AA=="/></svg>' >"$corpus/plain-href.svg"
+        printf '%s' '<svg xmlns="http://www.w3.org/2000/svg"><style><![CDATA[@media all { .t { font: italic small-caps 700 30px/1.2 "DejaVu Sans", sans-serif } } t{font:bold serif}]]><!-- x --> a{font:0 a}</style><text class="t" style="font-weight:bold; FONT: condensed 12pt / 150% A B, serif !important;fill:red">a</text><text style="font: caption">b</text></svg>' >"$corpus/font-shorthand.svg"
         ;;
     fuzz_metafile_svg)
         # The shape of what libemf2svg writes: groups with transforms around strokes of every width.

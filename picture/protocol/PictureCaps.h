@@ -52,6 +52,10 @@ constexpr long long kMaxSvgBytes = 32LL * 1024 * 1024;
 // to read and draw a hundred thousand.
 constexpr long long kMaxSvgElements = 200000;
 
+// Past this many CSS font shorthands an SVG document keeps them as written: each expanded one
+// grows the text by up to two hundred characters.
+constexpr long long kMaxFontShorthands = 50000;
+
 // --- Renderings in the reply ---
 
 // The largest rendering side either end accepts.

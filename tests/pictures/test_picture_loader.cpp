@@ -136,6 +136,32 @@ picture::client::LoadedPicture LoadedOrFailed(const QString& path) {
     return {};
 }
 
+// The bounding box of a rendering's ink: of its pixels more than half covered.
+QRect InkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QByteArray PngOf(QColor colour) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// An SVG document the size of the board rendering around body.
+QByteArray BoardSvg(const QByteArray& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\">" + body +
+           "</svg>";
+}
+
 bool Near(QRgb actual, QColor expected, int tolerance) {
     return qAbs(qRed(actual) - expected.red()) <= tolerance &&
            qAbs(qGreen(actual) - expected.green()) <= tolerance &&
@@ -395,6 +421,112 @@ class TestPictureLoader : public QObject {
         if (shown < board.width()) {
             QCOMPARE(qAlpha(board.pixel(shown, 0)), 0);
         }
+    }
+
+    // SVG as tools write it today: SVG 2's plain href, without the xlink namespace, on <image>
+    // and <use>. What it names inside the document or carries as data is drawn; what lies outside
+    // is not (the sandbox tests show that it is not even opened).
+    void svgPlainHref_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QColor>("colour"); // at the middle of the board's upper left quarter
+        const QByteArray blue = "<rect width=\"400\" height=\"300\" fill=\"#0000ff\"/>";
+        const QByteArray quarter = "x=\"0\" y=\"0\" width=\"200\" height=\"150\"";
+        const QByteArray red = "data:image/png;base64," + PngOf(Qt::red).toBase64();
+        const QByteArray green = "data:image/png;base64," + PngOf(Qt::green).toBase64();
+        QTest::newRow("image of data")
+            << blue + "<image " + quarter + " href=\"" + red + "\"/>" << QColor(Qt::red);
+        QTest::newRow("image of data over an xlink:href")
+            << blue + "<image " + quarter + " href=\"" + red +
+                   "\" xmlns:xlink=\"http://www.w3."
+                   "org/1999/xlink\" xlink:href=\"" +
+                   green + "\"/>"
+            << QColor(Qt::red);
+        QTest::newRow("use of an element") << blue + "<defs><rect id=\"r\" " + quarter +
+                                                  " fill=\"#00ff00\"/></defs>"
+                                                  "<use href=\"#r\"/>"
+                                           << QColor(Qt::green);
+        QTest::newRow("use of an element in a group")
+            << blue + "<defs><g id=\"g\"><rect " + quarter +
+                   " fill=\"#00ff00\"/></g></defs>"
+                   "<use href=\" #g\" x=\"0\"/>"
+            << QColor(Qt::green);
+        QTest::newRow("image of a file") << blue + "<image " + quarter + " href=\"file://" +
+                                                QFile::encodeName(Temp("red.png")) + "\"/>"
+                                         << QColor(Qt::blue);
+        QTest::newRow("image of a web address")
+            << blue + "<image " + quarter + " href=\"http://127.0.0.1:9/red.png\"/>"
+            << QColor(Qt::blue);
+    }
+
+    void svgPlainHref() {
+        QFETCH(QByteArray, body);
+        QFETCH(QColor, colour);
+        Write(Temp(QStringLiteral("red.png")), PngOf(Qt::red));
+        const QString path = Temp(QStringLiteral("href.svg"));
+        Write(path, BoardSvg(body));
+        const picture::client::LoadedPicture picture = LoadedOrFailed(path);
+        QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
+        const QRgb board = picture.renderings[0].pixel(100, 75);
+        QVERIFY2(Near(board, colour, 2), qPrintable(QColor(board).name()));
+    }
+
+    // CSS's font shorthand, in a style attribute or a style sheet, sizes text as the longhands it
+    // stands for do: the rendered ink covers the same box. One that is not valid is ignored, as
+    // a browser ignores it, and the text is still drawn.
+    void svgFontShorthand_data() {
+        QTest::addColumn<QByteArray>("shorthand");
+        QTest::addColumn<QByteArray>("longhands");
+        QTest::addColumn<int>("minHeight"); // of the ink: text as small as QtSvg's default is less
+        const QByteArray text = "<text x=\"10\" y=\"200\">Hello</text>";
+        const auto styled = [](const QByteArray& style) {
+            return "<text x=\"10\" y=\"200\" style=\"" + style + "\">Hello</text>";
+        };
+        QTest::newRow("style attribute")
+            << styled("font: bold 40px serif")
+            << styled("font-weight:bold;font-size:40px;font-family:serif") << 25;
+        QTest::newRow("style attribute, every part")
+            << styled("fill:#000; font: italic small-caps 700 30px/1.2 'DejaVu Sans', sans-serif")
+            << styled("fill:#000;font-style:italic;font-variant:small-caps;font-weight:700;"
+                      "font-size:30px;line-height:1.2;font-family:'DejaVu Sans', sans-serif")
+            << 20;
+        QTest::newRow("style sheet")
+            << "<style>text { font: bold 40px serif }</style>" + text
+            << "<style>text { font-weight: bold; font-size: 40px; font-family: serif }</style>" +
+                   text
+            << 25;
+        QTest::newRow("style sheet in CDATA, every part")
+            << QByteArray(
+                   "<style><![CDATA[ .t { font: italic small-caps 700 30px/1.2 'DejaVu Sans', "
+                   "sans-serif } ]]></style><text class=\"t\" x=\"10\" y=\"200\">Hello</text>")
+            << QByteArray("<style><![CDATA[ .t { font-style: italic; font-variant: small-caps; "
+                          "font-weight: "
+                          "700; font-size: 30px; line-height: 1.2; font-family: 'DejaVu Sans', "
+                          "sans-serif } "
+                          "]]></style><text class=\"t\" x=\"10\" y=\"200\">Hello</text>")
+            << 20;
+        QTest::newRow("shorthand resets a longhand before it")
+            << styled("font-size:80px; font: 30px serif")
+            << styled("font-size:30px;font-family:serif") << 20;
+        QTest::newRow("malformed, without a size")
+            << styled("font: bold serif; fill: #000") << styled("fill: #000") << 1;
+        QTest::newRow("malformed, in a sheet")
+            << "<style>text { font: 40px }</style>" + text << text << 1;
+    }
+
+    void svgFontShorthand() {
+        QFETCH(QByteArray, shorthand);
+        QFETCH(QByteArray, longhands);
+        QFETCH(int, minHeight);
+        QRect boxes[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString path = Temp(QStringLiteral("font-%1.svg").arg(i));
+            Write(path, BoardSvg(i == 0 ? shorthand : longhands));
+            const picture::client::LoadedPicture picture = LoadedOrFailed(path);
+            QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
+            boxes[i] = InkBox(picture.renderings[0]);
+        }
+        QCOMPARE(boxes[0], boxes[1]);
+        QVERIFY2(boxes[0].height() >= minHeight, qPrintable(QString::number(boxes[0].height())));
     }
 
     // A tiny file that claims a huge picture fails at once instead of decoding or allocating.

@@ -139,9 +139,10 @@ class TestHelperSandbox : public QObject {
         QVERIFY(ProcessExists(helper));
     }
 
-    // An SVG that names a FIFO and another file of the player's: neither is opened, the picture
-    // loads at once, and what it embeds as data: is still drawn. Both the filter before QtSvg and
-    // the lock-down stop it, so each is tried alone.
+    // An SVG that names a FIFO and other files of the player's, by xlink:href and by SVG 2's
+    // plain href (which the filter gives QtSvg as xlink:href when it is kept): none is opened, the
+    // picture loads at once, and what it embeds as data: is still drawn. Both the filter before
+    // QtSvg and the lock-down stop it, so each is tried alone.
     void svgReferences_data() {
         QTest::addColumn<QString>("helper");
         QTest::addColumn<bool>("locked");
@@ -158,6 +159,9 @@ class TestHelperSandbox : public QObject {
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString red = dir.filePath(QStringLiteral("red.png"));
         Write(red, Png(Qt::red));
+        const QString redSvg = dir.filePath(QStringLiteral("red.svg"));
+        Write(redSvg, "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"r\" width=\"20\" "
+                      "height=\"20\" fill=\"red\"/></svg>");
         const QByteArray green = Png(Qt::green).toBase64();
         // Left half: the FIFO and the red file, each over the whole half; right half: green data.
         const QByteArray svg =
@@ -172,6 +176,15 @@ class TestHelperSandbox : public QObject {
             "<image x=\"0\" y=\"0\" width=\"20\" height=\"20\" href=\" " +
             QFile::encodeName(red) +
             "\"/>"
+            "<image x=\"0\" y=\"0\" width=\"20\" height=\"20\" href=\"" +
+            QFile::encodeName(fifo) +
+            "\"/>"
+            "<image x=\"0\" y=\"0\" width=\"20\" height=\"20\" href=\"file://" +
+            QFile::encodeName(red) +
+            "\"/>"
+            "<use href=\"file://" +
+            QFile::encodeName(redSvg) +
+            "#r\"/>"
             "<image x=\"20\" y=\"0\" width=\"20\" height=\"20\" "
             "xlink:href=\"data:image/png;base64," +
             green + "\"/></svg>";
