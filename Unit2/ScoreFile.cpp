@@ -217,6 +217,10 @@ void LoadFile(const QString& path, ScoreTable& table, const ScoreFileCeilings& c
     if (::flock(file.Descriptor(), LOCK_SH | LOCK_NB) != 0) {
         ThrowIoError(errno);
     }
+    struct stat opened = {};
+    if (::fstat(file.Descriptor(), &opened) != 0) {
+        ThrowIoError(errno);
+    }
     Input in(file.Descriptor(), ceilings.scanned);
 
     const std::optional<qint32> cols = ReadCount(in);
@@ -234,6 +238,11 @@ void LoadFile(const QString& path, ScoreTable& table, const ScoreFileCeilings& c
     const quint64 cells =
         static_cast<quint64>(table.ColCount()) * static_cast<quint64>(table.RowCount());
     CellStore store(ceilings.kept);
+    // No more is kept than is read: the file as it was opened, the ceiling at most. A file that
+    // grows meanwhile only costs a copy.
+    store.Reserve(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(opened.st_size), ceilings.scanned),
+        cells);
     struct Keep {
         ScoreTable& table;
         CellStore& store;
