@@ -69,34 +69,51 @@ std::optional<qint32> ParseCount(std::string_view text) {
     return static_cast<qint32>(static_cast<quint32>(negative ? 0u - value : value));
 }
 
-// The file through a buffer: the bytes in hand are [p, end).
+// The file through a buffer: the bytes in hand are [p, end). At most `ceiling` bytes are read;
+// needing one more of a file that goes on throws std::bad_alloc.
 class Input {
   public:
-    explicit Input(int fd) : fd_(fd), buffer_(std::size_t{64} << 10) {}
+    Input(int fd, std::uint64_t ceiling)
+        : fd_(fd), room_(ceiling), buffer_(std::size_t{64} << 10) {}
 
     const char* p = nullptr;
     const char* end = nullptr;
 
     // Brings in the next bytes once those in hand are consumed; false at the end of the file.
     bool More() {
+        p = end = buffer_.data();
+        if (atEnd_) {
+            return false;
+        }
+        // At the ceiling, one byte more tells a file that ends there from one that goes on.
+        const auto want =
+            static_cast<std::size_t>(std::clamp<std::uint64_t>(room_, 1, buffer_.size()));
         ssize_t n = 0;
-        while (!atEnd_ && (n = ::read(fd_, buffer_.data(), buffer_.size())) < 0) {
+        while ((n = ::read(fd_, buffer_.data(), want)) < 0) {
             if (errno != EINTR) {
                 ThrowIoError(errno);
             }
         }
-        p = buffer_.data();
-        end = p + std::max<ssize_t>(n, 0);
-        if (const void* mark = std::memchr(p, kEndOfFileMark, static_cast<std::size_t>(end - p))) {
+        if (n == 0) {
+            atEnd_ = true;
+            return false;
+        }
+        if (room_ == 0 && buffer_[0] != kEndOfFileMark) {
+            throw std::bad_alloc();
+        }
+        room_ -= std::min<std::uint64_t>(room_, static_cast<std::uint64_t>(n));
+        end = p + n;
+        if (const void* mark = std::memchr(p, kEndOfFileMark, static_cast<std::size_t>(n))) {
             end = static_cast<const char*>(mark);
             atEnd_ = true;
         }
-        atEnd_ = atEnd_ || n <= 0;
         return p != end;
     }
 
   private:
     int fd_;
+    // Bytes that may still be read.
+    std::uint64_t room_;
     std::vector<char> buffer_;
     bool atEnd_ = false;
 };
@@ -144,7 +161,7 @@ bool ReadCell(Input& in, CellStore& store) {
 
 // Reads `count` cell lines into the store, the first at place 0; stops at the end of the
 // file, after which every cell is empty.
-void ReadCells(Input& in, quint64 count, CellStore& store) {
+void ReadEachCell(Input& in, quint64 count, CellStore& store) {
     for (quint64 place = 0; place < count && (in.p != in.end || in.More());) {
         if (*in.p == '\n') {
             // Runs of empty lines, the bulk of a sparse table, keep nothing.
@@ -163,7 +180,17 @@ void ReadCells(Input& in, quint64 count, CellStore& store) {
     }
 }
 
-void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
+// As ReadEachCell; past a ceiling only the cells ended before stay.
+void ReadCells(Input& in, quint64 count, CellStore& store) {
+    try {
+        ReadEachCell(in, count, store);
+    } catch (const std::bad_alloc&) {
+        // Past the ceiling of bytes read, or out of memory: the unfinished cell goes too.
+        store.GiveUp();
+    }
+}
+
+void LoadFile(const QString& path, ScoreTable& table, const ScoreFileCeilings& ceilings) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
     const bool found = ::stat(name.constData(), &info) == 0;
@@ -190,7 +217,11 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     if (::flock(file.Descriptor(), LOCK_SH | LOCK_NB) != 0) {
         ThrowIoError(errno);
     }
-    Input in(file.Descriptor());
+    struct stat opened = {};
+    if (::fstat(file.Descriptor(), &opened) != 0) {
+        ThrowIoError(errno);
+    }
+    Input in(file.Descriptor(), ceilings.scanned);
 
     const std::optional<qint32> cols = ReadCount(in);
     if (!cols) {
@@ -204,14 +235,20 @@ void LoadFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
     table.SetRowCount(*rows);
 
     // Cells already read stay in the table if reading fails further on.
-    CellStore store(ceiling);
+    const quint64 cells =
+        static_cast<quint64>(table.ColCount()) * static_cast<quint64>(table.RowCount());
+    CellStore store(ceilings.kept);
+    // No more is kept than is read: the file as it was opened, the ceiling at most. A file that
+    // grows meanwhile only costs a copy.
+    store.Reserve(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(opened.st_size), ceilings.scanned),
+        cells);
     struct Keep {
         ScoreTable& table;
         CellStore& store;
         ~Keep() { table.SetCells(std::move(store)); }
     } keep{table, store};
-    ReadCells(in, static_cast<quint64>(table.ColCount()) * static_cast<quint64>(table.RowCount()),
-              store);
+    ReadCells(in, cells, store);
 }
 
 } // namespace
@@ -221,9 +258,9 @@ QString ScoreFilePath() {
            QStringLiteral("/tessaroll/highscores.dat");
 }
 
-void LoadScoreFile(const QString& path, ScoreTable& table, std::size_t ceiling) {
+void LoadScoreFile(const QString& path, ScoreTable& table, const ScoreFileCeilings& ceilings) {
     try {
-        LoadFile(path, table, ceiling);
+        LoadFile(path, table, ceilings);
     } catch (const std::bad_alloc&) {
         throw tk::Exception(QStringLiteral("Out of memory"));
     }

@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <new>
 
+void CellStore::Reserve(std::uint64_t bytes, std::uint64_t cells) {
+    // A kept cell has at least one byte, and a line end unless it is the last.
+    const std::uint64_t entries =
+        std::min({cells, (bytes + 1) / 2, std::uint64_t{ceiling_ / (kEntryBytes + 1)}});
+    text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, ceiling_)));
+    entries_.reserve(static_cast<std::size_t>(entries));
+}
+
 void CellStore::EndCell(std::uint64_t place) {
     if (text_.size() == cellStart_) {
         return;

@@ -25,6 +25,11 @@ class CellStore {
 
     explicit CellStore(std::size_t ceiling = kDefaultCeiling) : ceiling_(ceiling) {}
 
+    // Sets aside room for what `cells` cells read from `bytes` of the file can keep, the ceiling
+    // at most, so that building within it never moves what is kept: a copy while growing would
+    // hold the text twice. Pages of the room are only touched as it fills.
+    void Reserve(std::uint64_t bytes, std::uint64_t cells);
+
     // Building, one cell at a time at ascending places: push its bytes, then end it. A cell
     // that got no bytes leaves nothing. Past the ceiling the unfinished cell is dropped and
     // std::bad_alloc thrown; the cells ended before stay.

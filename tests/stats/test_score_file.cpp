@@ -40,10 +40,12 @@ QStringList Dump(const ScoreTable& table) {
 // The ceiling of these tests: the reader's code is the same at any ceiling, and a small one lets
 // files of a few MiB pass it where the game's 64 MiB would take gigabytes.
 constexpr std::size_t kCeiling = std::size_t{1} << 20;
+// Of bytes read: above the longest file here that must load, a line of 16 times kCeiling.
+constexpr std::uint64_t kScanCeiling = 32 * std::uint64_t{kCeiling};
 
 QString Load(const QString& path, ScoreTable& table) {
     try {
-        LoadScoreFile(path, table, kCeiling);
+        LoadScoreFile(path, table, {kCeiling, kScanCeiling});
     } catch (const tk::Exception& e) {
         return e.Message();
     }
@@ -80,8 +82,8 @@ class TestScoreFile : public QObject {
     void storedBytesPastTheCeilingAreOutOfMemory_data();
     void storedBytesPastTheCeilingAreOutOfMemory();
     void aHoleBeyondTheCeilingFailsAtOnce();
-    void longLinesEndAtTheCeiling_data();
-    void longLinesEndAtTheCeiling();
+    void scansEndAtTheCeilings_data();
+    void scansEndAtTheCeilings();
 
   private:
     // Writes the pieces one after another; a number stands for a hole of that many zero bytes,
@@ -503,7 +505,7 @@ void TestScoreFile::storedBytesPastTheCeilingAreOutOfMemory() {
     QFETCH(QString, error);
     ScoreTable table;
     try {
-        LoadScoreFile(Write(file), table, std::size_t(ceiling));
+        LoadScoreFile(Write(file), table, {std::size_t(ceiling), kScanCeiling});
         QVERIFY(error.isEmpty());
     } catch (const tk::Exception& e) {
         QCOMPARE(e.Message(), error);
@@ -525,7 +527,7 @@ void TestScoreFile::aHoleBeyondTheCeilingFailsAtOnce() {
     QCOMPARE(table.Cells().StoredBytes(), 4 + CellStore::kEntryBytes);
 }
 
-void TestScoreFile::longLinesEndAtTheCeiling_data() {
+void TestScoreFile::scansEndAtTheCeilings_data() {
     QTest::addColumn<QList<QVariant>>("pieces");
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("error");
@@ -561,9 +563,33 @@ void TestScoreFile::longLinesEndAtTheCeiling_data() {
         << QList<QVariant>{QByteArray("1\n3 "), QByteArray(past, '\r'), line - past,
                            QByteArray("\nhead\nA\n")}
         << QStringList{"0\t0\tPicture Name", "0\t1\tA"} << QString();
+
+    // What is read of the whole file, kept or skipped, has its own ceiling: past it the load
+    // stops as out of memory, with the cells ended before; the one cut short goes.
+    const qint64 far = qint64{100} << 30;
+    const qint64 scan = qint64(kScanCeiling);
+    const QByteArray tail = "1\n2\nhead\nlast";
+    const QStringList loaded = {"0\t0\tPicture Name", "0\t1\tlast"};
+    QTest::newRow("a 100 GiB hole before the column count")
+        << QList<QVariant>{far, QByteArray("2\n2\nA\nB\nC\nD\n")} << QStringList() << outOfMemory;
+    QTest::newRow("a 100 GiB hole after the row count on its line")
+        << QList<QVariant>{QByteArray("2\n2 "), far, QByteArray("\nA\nB\nC\nD\n")} << QStringList()
+        << outOfMemory;
+    QTest::newRow("empty lines past the ceiling of bytes read")
+        << QList<QVariant>{QByteArray("1\n99999999\nhead\nA\n") +
+                           QByteArray(int(kScanCeiling), '\n') + "last\n"}
+        << QStringList{"0\t0\thead", "0\t1\tA"} << outOfMemory;
+    QTest::newRow("a file exactly at the ceiling of bytes read")
+        << QList<QVariant>{scan - tail.size(), tail} << loaded << QString();
+    QTest::newRow("one byte past it: the cell cut short goes")
+        << QList<QVariant>{scan - tail.size() + 1, tail} << headOnly << outOfMemory;
+    QTest::newRow("Ctrl-Z just past it ends the file")
+        << QList<QVariant>{scan - tail.size(), tail + "\x1A", far} << loaded << QString();
+    QTest::newRow("lines after the last cell are not read, however long")
+        << QList<QVariant>{tail + "\n", far} << loaded << QString();
 }
 
-void TestScoreFile::longLinesEndAtTheCeiling() {
+void TestScoreFile::scansEndAtTheCeilings() {
     QFETCH(QList<QVariant>, pieces);
     QFETCH(QStringList, cells);
     QFETCH(QString, error);
@@ -572,7 +598,7 @@ void TestScoreFile::longLinesEndAtTheCeiling() {
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(Load(path, table), error);
-    // Hang guard only; the ceiling bounds what is scanned of a cell.
+    // Hang guard only; the ceilings bound what is scanned.
     QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(Dump(table), cells);
     QVERIFY(table.Cells().StoredBytes() <= kCeiling);

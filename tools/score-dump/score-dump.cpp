@@ -1,6 +1,7 @@
 // score-dump: loads a score file as the statistics window does and prints the table it gets.
 #include "Exception.h"
 #include "NonEmptyCells.h"
+#include "PrintableText.h"
 #include "ScoreFile.h"
 #include "ScoreTable.h"
 
@@ -50,7 +51,9 @@ int main(int argc, char** argv) {
     if (!countsOnly) {
         ForEachNonEmptyCell(table, [](qint64 col, qint64 row, std::string_view text) {
             std::printf("%lld\t%lld\t", static_cast<long long>(col), static_cast<long long>(row));
-            std::fwrite(text.data(), 1, text.size(), stdout);
+            // A hostile file's escape sequences must not reach the terminal.
+            const QByteArray shown = PrintableCellText(text);
+            std::fwrite(shown.constData(), 1, static_cast<std::size_t>(shown.size()), stdout);
             std::fputc('\n', stdout);
         });
     }
