@@ -11,6 +11,9 @@ packages=(
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     # PNG, TIFF and WebP decoded row by row in the picture helper
     libpng-dev libtiff-dev libwebp-dev
+    # HEIF decoded whole in the picture helper: libheif, with our own libde265 decoder (no plugin
+    # packages, which Debian 13 splits off)
+    libheif-dev libde265-dev
     # the helper's lock-down (a seccomp filter) and the font folders it may still read
     libseccomp-dev libfontconfig-dev
     # what libwmf's pkg-config file links besides libwmf itself; zlib also inflates .svgz

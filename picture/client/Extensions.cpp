@@ -19,13 +19,26 @@ const QStringList& ClassicSuffixes() {
     return suffixes;
 }
 
+const QStringList& LibrarySuffixes() {
+    static const QStringList suffixes = [] {
+        QStringList list;
+        for (const KnownKind& known : kLibraryKinds) {
+            list << QString::fromLatin1(known.suffix.data(),
+                                        static_cast<qsizetype>(known.suffix.size()));
+        }
+        return list;
+    }();
+    return suffixes;
+}
+
 const QStringList& ExtraSuffixes() {
     static const QStringList suffixes = [] {
         // Only the list of reader names: nothing is read here.
         QStringList list;
         for (const QByteArray& format : QImageReader::supportedImageFormats()) {
             const QString suffix = QString::fromLatin1(format).toLower();
-            if (!ClassicSuffixes().contains(suffix) && !list.contains(suffix)) {
+            if (!ClassicSuffixes().contains(suffix) && !LibrarySuffixes().contains(suffix) &&
+                !list.contains(suffix)) {
                 list << suffix;
             }
         }

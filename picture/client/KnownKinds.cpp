@@ -9,6 +9,11 @@ std::optional<protocol::PictureKind> KnownKindOf(const std::string& suffix) {
             return known.kind;
         }
     }
+    for (const KnownKind& known : kLibraryKinds) {
+        if (suffix == known.suffix) {
+            return known.kind;
+        }
+    }
     if (suffix == "png") {
         return protocol::PictureKind::QtFormat;
     }

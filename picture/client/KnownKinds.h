@@ -25,8 +25,19 @@ inline constexpr std::array<KnownKind, 6> kClassicKinds = {{
     {"wmf", protocol::PictureKind::Wmf},
 }};
 
-// The six classic extensions, and PNG, whose reader Qt always has built in; suffix in lower case.
-// Nothing for every other extension, which only Qt's list of readers decides (Extensions.h).
+// The formats our own decoders read through their libraries, in the order the open dialog names
+// them; Qt has no reader for them.
+inline constexpr std::array<KnownKind, 5> kLibraryKinds = {{
+    {"heic", protocol::PictureKind::Heif},
+    {"heif", protocol::PictureKind::Heif},
+    {"hif", protocol::PictureKind::Heif},
+    {"avif", protocol::PictureKind::Avif},
+    {"jxl", protocol::PictureKind::JpegXl},
+}};
+
+// The six classic extensions, the library kinds, and PNG, whose reader Qt always has built in;
+// suffix in lower case. Nothing for every other extension, which only Qt's list of readers decides
+// (Extensions.h).
 std::optional<protocol::PictureKind> KnownKindOf(const std::string& suffix);
 
 } // namespace picture::client

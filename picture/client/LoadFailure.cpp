@@ -53,6 +53,9 @@ std::string Text(const NotLoaded& f) {
     case PictureKind::Bitmap:
     case PictureKind::Svg:
     case PictureKind::QtFormat:
+    case PictureKind::Heif:
+    case PictureKind::Avif:
+    case PictureKind::JpegXl:
         break;
     }
     return "Bitmap image is not valid";

@@ -7,7 +7,7 @@ namespace picture::client {
 
 QStringList PictureNameFilters() {
     QStringList patterns;
-    for (const QString& suffix : ClassicSuffixes() + ExtraSuffixes()) {
+    for (const QString& suffix : ClassicSuffixes() + LibrarySuffixes() + ExtraSuffixes()) {
         patterns << QStringLiteral("*.") + suffix;
     }
     const QString all = QStringLiteral("All (%1)").arg(patterns.join(QLatin1Char(' ')));
@@ -19,6 +19,9 @@ QStringList PictureNameFilters() {
         QStringLiteral("Icons (*.ico)"),
         QStringLiteral("Enhanced Metafiles (*.emf)"),
         QStringLiteral("Metafiles (*.wmf)"),
+        QStringLiteral("HEIF Images (*.heic *.heif *.hif)"),
+        QStringLiteral("AVIF Images (*.avif)"),
+        QStringLiteral("JPEG XL Images (*.jxl)"),
     };
     for (const QString& suffix : ExtraSuffixes()) {
         filters << QStringLiteral("%1 Images (*.%2)").arg(suffix.toUpper(), suffix);

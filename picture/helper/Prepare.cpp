@@ -1,6 +1,7 @@
 // Loads ahead of the lock-down what the decoders would otherwise load while decoding.
 #include "Prepare.h"
 
+#include "HeifReader.h"
 #include "Sandbox.h"
 #include "WmfToRaster.h"
 
@@ -169,6 +170,12 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
         return {};
     case PictureKind::QtFormat:
         LoadReader(QByteArray::fromStdString(request.format));
+        return {};
+    case PictureKind::Heif:
+        PrepareHeif();
+        return {};
+    case PictureKind::Avif:
+    case PictureKind::JpegXl:
         return {};
     }
     return {};

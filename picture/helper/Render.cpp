@@ -3,6 +3,7 @@
 
 #include "BitmapHeader.h"
 #include "EmfToSvg.h"
+#include "HeifReader.h"
 #include "Limits.h"
 #include "ReadFile.h"
 #include "ReducingSink.h"
@@ -221,6 +222,11 @@ Result RenderAny(const Request& request) {
             return DecodeRows(request, DecodeWebp);
         }
         return RenderWithQt(request, QByteArray::fromStdString(request.format));
+    case PictureKind::Heif:
+        return DecodeRows(request, DecodeHeif);
+    case PictureKind::Avif:
+    case PictureKind::JpegXl:
+        break;
     }
     throw NotValid{};
 }

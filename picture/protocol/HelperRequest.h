@@ -24,9 +24,12 @@ enum class PictureKind : std::uint32_t {
     Wmf = 5,      // libwmf
     Svg = 6,      // .svg, .svgz: QtSvg
     QtFormat = 7, // every other format one of Qt's readers takes, named by FORMAT
+    Heif = 8,     // .heic, .heif, .hif: libheif
+    Avif = 9,     // .avif: libavif
+    JpegXl = 10,  // .jxl: libjxl
 };
 
-constexpr std::uint32_t kLastPictureKind = static_cast<std::uint32_t>(PictureKind::QtFormat);
+constexpr std::uint32_t kLastPictureKind = static_cast<std::uint32_t>(PictureKind::JpegXl);
 
 // The environment variable through which the game passes its own process id, so that a helper
 // whose game ended before the helper could ask to die with it notices and ends at once.
