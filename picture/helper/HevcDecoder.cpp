@@ -120,12 +120,9 @@ heif_error Convert(const de265_image* picture, heif_image** out) {
     return kOk;
 }
 
-heif_error DecodeImage(void* decoder, heif_image** out) {
-    auto* context = static_cast<de265_decoder_context*>(decoder);
+// Decodes what was pushed; out is the last picture of the stream (a still image has one), or null.
+heif_error DecodeNext(de265_decoder_context* context, heif_image** out) {
     *out = nullptr;
-    if (!de265_isOK(de265_flush_data(context))) {
-        return Failure("Cannot flush");
-    }
     int more = 1;
     while (more != 0) {
         more = 0;
@@ -136,26 +133,88 @@ heif_error DecodeImage(void* decoder, heif_image** out) {
             heif_image* image = nullptr;
             const heif_error error = Convert(picture, &image);
             de265_release_next_picture(context);
-            if (error.code != heif_error_Ok) {
-                if (*out != nullptr) {
-                    heif_image_release(*out);
-                    *out = nullptr;
-                }
-                return error;
-            }
             if (*out != nullptr) {
-                heif_image_release(*out); // the last picture of the stream is the image
+                heif_image_release(*out);
+                *out = nullptr;
+            }
+            if (error.code != heif_error_Ok) {
+                return error;
             }
             *out = image;
         }
     }
-    return *out != nullptr ? kOk : Failure("No picture decoded");
+    return kOk;
 }
 
+heif_error DecodeImage(void* decoder, heif_image** out) {
+    auto* context = static_cast<de265_decoder_context*>(decoder);
+    *out = nullptr;
+    if (!de265_isOK(de265_flush_data(context))) {
+        return Failure("Cannot flush");
+    }
+    const heif_error error = DecodeNext(context, out);
+    return error.code != heif_error_Ok || *out != nullptr ? error : Failure("No picture decoded");
+}
+
+#if LIBHEIF_HAVE_VERSION(1, 21, 0)
+// From libheif 1.21 on a decoder has the interface of version 5, which lets it decode a sequence;
+// 1.23 takes no other.
+int Supports2(const heif_decoder_plugin_compressed_format_description* format) {
+    return Supports(format->format);
+}
+
+heif_error NewDecoder2(void** decoder, const heif_decoder_plugin_options* options) {
+    const heif_error error = NewDecoder(decoder); // options->num_threads: none, whatever it says
+    if (error.code == heif_error_Ok) {
+        SetStrict(*decoder, options->strict_decoding);
+    }
+    return error;
+}
+
+heif_error PushData2(void* decoder, const void* data, std::size_t size, std::uintptr_t) {
+    return PushData(decoder, data, size);
+}
+
+heif_error Flush(void* decoder) {
+    return de265_isOK(de265_flush_data(static_cast<de265_decoder_context*>(decoder)))
+               ? kOk
+               : Failure("Cannot flush");
+}
+
+heif_error DecodeNext2(void* decoder, heif_image** out, std::uintptr_t* user_data,
+                       const heif_security_limits*) {
+    if (user_data != nullptr) {
+        *user_data = 0;
+    }
+    return DecodeNext(static_cast<de265_decoder_context*>(decoder), out);
+}
+#endif
+
 const heif_decoder_plugin kPlugin = {
-    3, // with id_name
-    Name,        nullptr,  nullptr,     Supports,  NewDecoder,
-    FreeDecoder, PushData, DecodeImage, SetStrict, kHevcDecoderId,
+#if LIBHEIF_HAVE_VERSION(1, 21, 0)
+    .plugin_api_version = 5,
+#else
+    .plugin_api_version = 3,
+#endif
+    .get_plugin_name = Name,
+    .init_plugin = nullptr,
+    .deinit_plugin = nullptr,
+    .does_support_format = Supports,
+    .new_decoder = NewDecoder,
+    .free_decoder = FreeDecoder,
+    .push_data = PushData,
+    .decode_image = DecodeImage,
+    .set_strict_decoding = SetStrict,
+    .id_name = kHevcDecoderId,
+#if LIBHEIF_HAVE_VERSION(1, 21, 0)
+    .decode_next_image = nullptr,
+    .minimum_required_libheif_version = LIBHEIF_MAKE_VERSION(1, 21, 0),
+    .does_support_format2 = Supports2,
+    .new_decoder2 = NewDecoder2,
+    .push_data2 = PushData2,
+    .flush_data = Flush,
+    .decode_next_image2 = DecodeNext2,
+#endif
 };
 
 } // namespace

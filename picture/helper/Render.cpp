@@ -1,6 +1,7 @@
 // Decodes one picture file by its kind and renders it at the sizes the game asked for.
 #include "Render.h"
 
+#include "AvifReader.h"
 #include "BitmapHeader.h"
 #include "EmfToSvg.h"
 #include "HeifReader.h"
@@ -225,6 +226,7 @@ Result RenderAny(const Request& request) {
     case PictureKind::Heif:
         return DecodeRows(request, DecodeHeif);
     case PictureKind::Avif:
+        return DecodeRows(request, DecodeAvif);
     case PictureKind::JpegXl:
         break;
     }

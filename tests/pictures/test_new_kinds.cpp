@@ -86,6 +86,14 @@ class TestNewKinds : public QObject {
                                         << "heif" << QSize(64, 48) << upright << 12;
         QTest::newRow("HEIC turned by irot") << "quadrants-turned.heic"
                                              << "hif" << QSize(48, 64) << turnedRight << 12;
+        // Lossless: exact colours.
+        QTest::newRow("AVIF") << "quadrants.avif"
+                              << "avif" << QSize(64, 48) << upright << 0;
+        QTest::newRow("AVIF turned by irot") << "quadrants-turned.avif"
+                                             << "AVIF" << QSize(48, 64) << turnedRight << 0;
+        QTest::newRow("AVIF mirrored by imir")
+            << "quadrants-mirrored.avif"
+            << "avif" << QSize(64, 48) << QList<QColor>{kGreen, kRed, kWhite, kBlue} << 0;
     }
     void ShowsUpright() {
         QFETCH(QString, fixture);
@@ -127,6 +135,12 @@ class TestNewKinds : public QObject {
         QTest::newRow("HEIC empty") << "heic" << QByteArray() << notValid;
         // The image data of a 64 x 48 picture, declared 10,000 x 10,000: refused from the header.
         QTest::newRow("HEIC over the cap") << "heic" << Declaring(heic, 10000, 10000) << tooLarge;
+        const QByteArray avif = ReadAll(kFixtures + QStringLiteral("quadrants.avif"));
+        QTest::newRow("AVIF cut in half") << "avif" << avif.left(avif.size() / 2) << notValid;
+        QTest::newRow("AVIF of garbage") << "avif" << QByteArray(3000, 'x') << notValid;
+        QTest::newRow("AVIF over the cap") << "avif" << Declaring(avif, 8193, 4097) << tooLarge;
+        // Exactly 32 Mi pixels pass the header's check; libavif then decodes the 64 x 48 it holds.
+        QTest::newRow("AVIF at the cap") << "avif" << Declaring(avif, 8192, 4096) << "(loaded)";
     }
     void Refuses() {
         QFETCH(QString, extension);
