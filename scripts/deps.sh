@@ -16,6 +16,8 @@ packages=(
     libheif-dev libde265-dev
     # AVIF decoded whole: libavif, with its dav1d on one thread
     libavif-dev
+    # JPEG XL decoded whole: libjxl, without a parallel runner
+    libjxl-dev
     # the helper's lock-down (a seccomp filter) and the font folders it may still read
     libseccomp-dev libfontconfig-dev
     # what libwmf's pkg-config file links besides libwmf itself; zlib also inflates .svgz

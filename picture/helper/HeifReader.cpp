@@ -126,13 +126,7 @@ void DecodeHeif(int fd, RowSink& sink) {
             sink.Row(from);
             continue;
         }
-        for (std::size_t x = 0; x < row.size(); x += 4) {
-            row[x] = from[x + 2];
-            row[x + 1] = from[x + 1];
-            row[x + 2] = from[x];
-            row[x + 3] = from[x + 3];
-        }
-        Premultiply(row.data(), static_cast<std::size_t>(own.width));
+        PremultipliedBgra(from, row.data(), static_cast<std::size_t>(own.width));
         sink.Row(row.data());
     }
 }

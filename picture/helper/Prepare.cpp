@@ -176,7 +176,7 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
         return {};
     case PictureKind::Avif:
     case PictureKind::JpegXl:
-        return {};
+        return {}; // libavif and libjxl load nothing later
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "BitmapHeader.h"
 #include "EmfToSvg.h"
 #include "HeifReader.h"
+#include "JxlReader.h"
 #include "Limits.h"
 #include "ReadFile.h"
 #include "ReducingSink.h"
@@ -228,7 +229,7 @@ Result RenderAny(const Request& request) {
     case PictureKind::Avif:
         return DecodeRows(request, DecodeAvif);
     case PictureKind::JpegXl:
-        break;
+        return DecodeRows(request, DecodeJxl);
     }
     throw NotValid{};
 }

@@ -94,6 +94,10 @@ class TestNewKinds : public QObject {
         QTest::newRow("AVIF mirrored by imir")
             << "quadrants-mirrored.avif"
             << "avif" << QSize(64, 48) << QList<QColor>{kGreen, kRed, kWhite, kBlue} << 0;
+        QTest::newRow("JPEG XL") << "quadrants.jxl"
+                                 << "jxl" << QSize(64, 48) << upright << 0;
+        QTest::newRow("JPEG XL of orientation 6") << "quadrants-turned.jxl"
+                                                  << "JXL" << QSize(48, 64) << turnedRight << 0;
     }
     void ShowsUpright() {
         QFETCH(QString, fixture);
@@ -140,6 +144,12 @@ class TestNewKinds : public QObject {
         QTest::newRow("AVIF of garbage") << "avif" << QByteArray(3000, 'x') << notValid;
         QTest::newRow("AVIF over the cap") << "avif" << Declaring(avif, 8193, 4097) << tooLarge;
         // Exactly 32 Mi pixels pass the header's check; libavif then decodes the 64 x 48 it holds.
+        const QByteArray jxl = ReadAll(kFixtures + QStringLiteral("quadrants.jxl"));
+        QTest::newRow("JPEG XL cut in half") << "jxl" << jxl.left(jxl.size() / 2) << notValid;
+        QTest::newRow("JPEG XL of garbage") << "jxl" << QByteArray(3000, 'x') << notValid;
+        // 8193 x 4097 of grey: its codestream's header says so in its first bytes.
+        QTest::newRow("JPEG XL over the cap")
+            << "jxl" << ReadAll(kFixtures + QStringLiteral("too-large.jxl")) << tooLarge;
         QTest::newRow("AVIF at the cap") << "avif" << Declaring(avif, 8192, 4096) << "(loaded)";
     }
     void Refuses() {
