@@ -1,7 +1,13 @@
-// HEIF, AVIF and JPEG XL loaded through the real picture helper, locked down: shown upright at
-// their own size, and refused with the player's texts when damaged or too large.
+// HEIF, AVIF and JPEG XL: loaded through the real picture helper, locked down, they show upright at
+// their own size, and are refused with the player's texts when damaged or too large; decoded
+// directly, each hands its colour profile to the sink before planning.
+#include "AvifReader.h"
 #include "Exception.h"
+#include "HeifReader.h"
+#include "JxlReader.h"
 #include "LoadPicture.h"
+#include "RowSink.h"
+#include "Streamed.h"
 
 #include <QColor>
 #include <QFile>
@@ -9,6 +15,10 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +60,30 @@ QByteArray Declaring(QByteArray file, quint32 width, quint32 height) {
     }
     return file;
 }
+
+// What a decoder tells its sink, in order.
+class RecordingSink : public picture::helper::RowSink {
+  public:
+    std::string calls; // P(resent), L(plan), S(tart), R(ow), each once a call but rows
+    std::vector<std::uint8_t> profile;
+    picture::helper::Size planned;
+
+    void Present(const picture::helper::Presentation& presentation) override {
+        calls += 'P';
+        profile = presentation.iccProfile;
+    }
+    picture::helper::Size Plan(picture::helper::Size picture) override {
+        calls += 'L';
+        planned = picture;
+        return picture;
+    }
+    void Start(picture::helper::Size, picture::helper::Layout) override { calls += 'S'; }
+    void Row(const std::uint8_t*) override {
+        if (calls.back() != 'R') {
+            calls += 'R';
+        }
+    }
+};
 
 } // namespace
 
@@ -123,6 +157,41 @@ class TestNewKinds : public QObject {
             const QRgb pixel = board.pixel(probes[i]);
             QVERIFY2(Near(pixel, corners[i], tolerance),
                      qPrintable(QStringLiteral("corner %1 is %2").arg(i).arg(Describe(pixel))));
+        }
+    }
+
+    // The embedded ICC profile reaches the sink as stored, before the picture is planned; a file
+    // without one presents none (JPEG XL always describes its pixels: a profile libjxl writes).
+    void PresentsProfile_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("HEIC") << "quadrants-profiled.heic" << true;
+        QTest::newRow("AVIF") << "quadrants-profiled.avif" << true;
+        QTest::newRow("JPEG XL") << "quadrants-profiled.jxl" << true;
+        QTest::newRow("HEIC without") << "quadrants.heic" << false;
+        QTest::newRow("AVIF without") << "quadrants.avif" << false;
+    }
+    void PresentsProfile() {
+        QFETCH(QString, fixture);
+        QFETCH(bool, embedded);
+        using picture::helper::Decoder;
+        const Decoder decoder =
+            fixture.endsWith(QLatin1String(".heic"))   ? picture::helper::DecodeHeif
+            : fixture.endsWith(QLatin1String(".avif")) ? picture::helper::DecodeAvif
+                                                       : picture::helper::DecodeJxl;
+        const int fd = ::open(QFile::encodeName(kFixtures + fixture).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        RecordingSink sink;
+        decoder(fd, sink);
+        ::close(fd);
+        QCOMPARE(QString::fromStdString(sink.calls), QStringLiteral("PLSR"));
+        QCOMPARE(sink.planned, (picture::helper::Size{64, 48}));
+        const QByteArray wide = ReadAll(kFixtures + QStringLiteral("wide.icc"));
+        const QByteArray presented(reinterpret_cast<const char*>(sink.profile.data()),
+                                   static_cast<qsizetype>(sink.profile.size()));
+        QCOMPARE(presented.isEmpty(), !embedded);
+        if (embedded) {
+            QCOMPARE(presented, wide);
         }
     }
 
