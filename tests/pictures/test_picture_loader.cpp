@@ -604,13 +604,21 @@ class TestPictureLoader : public QObject {
                                       "Enhanced Metafiles (*.emf)",
                                       "Metafiles (*.wmf)"};
         QCOMPARE(filters.mid(1, 6), standard.mid(1));
-        const QStringList extra = filters.mid(7);
-        // "All" lists every extension that loads, the classic six first.
-        QVERIFY2(filters[0].startsWith(standard[0].chopped(1) + " *."), qPrintable(filters[0]));
-        for (const QString& f : extra) {
-            const QString mask = f.mid(f.indexOf('(') + 1).chopped(1);
-            QVERIFY2(filters[0].contains(" " + mask + " ") || filters[0].endsWith(" " + mask + ")"),
-                     qPrintable(mask));
+        // The formats our decoders read through their libraries follow, one row a format.
+        const QStringList library = {"HEIF Images (*.heic *.heif *.hif)", "AVIF Images (*.avif)",
+                                     "JPEG XL Images (*.jxl)"};
+        QCOMPARE(filters.mid(7, 3), library);
+        const QStringList extra = filters.mid(10);
+        // "All" lists every extension that loads, the classic six first, then the library kinds.
+        QVERIFY2(
+            filters[0].startsWith(standard[0].chopped(1) + " *.heic *.heif *.hif *.avif *.jxl *."),
+            qPrintable(filters[0]));
+        for (const QString& f : library + extra) {
+            for (const QString& mask : f.mid(f.indexOf('(') + 1).chopped(1).split(' ')) {
+                QVERIFY2(filters[0].contains(" " + mask + " ") ||
+                             filters[0].endsWith(" " + mask + ")"),
+                         qPrintable(mask));
+            }
         }
         QVERIFY(extra.contains("PNG Images (*.png)"));
         QStringList sorted = extra;
