@@ -45,9 +45,9 @@ Orientation OrientationOf(const avifImage& image) {
     constexpr Orientation kMirrored[] = {Orientation::Mirrored, Orientation::Transverse,
                                          Orientation::Flipped, Orientation::Transposed};
 #if AVIF_VERSION_MAJOR >= 1
-    const int leftToRight = image.imir.axis == 1; // named mode in 0.11, with the same meaning
+    const bool leftToRight = image.imir.axis == 1; // named mode in 0.11, with the same meaning
 #else
-    const int leftToRight = image.imir.mode == 1;
+    const bool leftToRight = image.imir.mode == 1;
 #endif
     return kMirrored[leftToRight ? angle : (angle + 2) % 4];
 }

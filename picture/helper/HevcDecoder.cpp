@@ -15,6 +15,10 @@ namespace {
 
 const heif_error kOk = {heif_error_Ok, heif_suberror_Unspecified, "Success"};
 
+bool Ok(de265_error error) {
+    return de265_isOK(error) != 0;
+}
+
 heif_error Failure(const char* message) {
     return {heif_error_Decoder_plugin_error, heif_suberror_Unspecified, message};
 }
@@ -63,8 +67,7 @@ heif_error PushData(void* decoder, const void* data, std::size_t size) {
         if (length > size - at) {
             return Failure("NAL unit past the data");
         }
-        if (!de265_isOK(
-                de265_push_NAL(context, bytes + at, static_cast<int>(length), 0, nullptr))) {
+        if (!Ok(de265_push_NAL(context, bytes + at, static_cast<int>(length), 0, nullptr))) {
             return Failure("NAL unit refused");
         }
         at += length;
@@ -126,7 +129,7 @@ heif_error DecodeNext(de265_decoder_context* context, heif_image** out) {
     int more = 1;
     while (more != 0) {
         more = 0;
-        if (!de265_isOK(de265_decode(context, &more))) {
+        if (!Ok(de265_decode(context, &more))) {
             break;
         }
         if (const de265_image* picture = de265_get_next_picture(context)) {
@@ -149,7 +152,7 @@ heif_error DecodeNext(de265_decoder_context* context, heif_image** out) {
 heif_error DecodeImage(void* decoder, heif_image** out) {
     auto* context = static_cast<de265_decoder_context*>(decoder);
     *out = nullptr;
-    if (!de265_isOK(de265_flush_data(context))) {
+    if (!Ok(de265_flush_data(context))) {
         return Failure("Cannot flush");
     }
     const heif_error error = DecodeNext(context, out);
@@ -176,7 +179,7 @@ heif_error PushData2(void* decoder, const void* data, std::size_t size, std::uin
 }
 
 heif_error Flush(void* decoder) {
-    return de265_isOK(de265_flush_data(static_cast<de265_decoder_context*>(decoder)))
+    return Ok(de265_flush_data(static_cast<de265_decoder_context*>(decoder)))
                ? kOk
                : Failure("Cannot flush");
 }
