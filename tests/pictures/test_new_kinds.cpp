@@ -118,6 +118,9 @@ class TestNewKinds : public QObject {
                                                    << "HEIC" << QSize(64, 48) << upright << 12;
         QTest::newRow("HEIF extension") << "quadrants.heic"
                                         << "heif" << QSize(64, 48) << upright << 12;
+        QTest::newRow("HEIC of 2 x 2 tiles, as cameras write")
+            << "quadrants-tiled.heic"
+            << "heic" << QSize(64, 48) << upright << 12;
         QTest::newRow("HEIC turned by irot") << "quadrants-turned.heic"
                                              << "hif" << QSize(48, 64) << turnedRight << 12;
         // Lossless: exact colours.
