@@ -13,6 +13,13 @@ packages=(
     libpng-dev libtiff-dev libwebp-dev
     # embedded colour profiles converted to sRGB in the picture helper
     liblcms2-dev
+    # HEIF decoded whole in the picture helper: libheif, with our own libde265 decoder (no plugin
+    # packages, which Debian 13 splits off)
+    libheif-dev libde265-dev
+    # AVIF decoded whole: libavif, with its dav1d on one thread
+    libavif-dev
+    # JPEG XL decoded whole: libjxl, without a parallel runner
+    libjxl-dev
     # the helper's lock-down (a seccomp filter) and the font folders it may still read
     libseccomp-dev libfontconfig-dev
     # what libwmf's pkg-config file links besides libwmf itself; zlib also inflates .svgz

@@ -61,6 +61,11 @@ seed() {
         printf '\003\211PNG\r\n\032\n\0\0\0\rIHDR\377\377\377\377\377\377\377\377\10\2\0\0\0\0\0\0\0' \
             >"$corpus/3-huge-sizes.png"
         ;;
+    fuzz_heif | fuzz_avif | fuzz_jxl)
+        # The tests' fixtures of the target's format.
+        case "$1" in fuzz_heif) ext=heic ;; fuzz_avif) ext=avif ;; *) ext=jxl ;; esac
+        for f in tests/pictures/fixtures/*."$ext"; do [ -f "$f" ] && cp "$f" "$corpus/"; done
+        ;;
     fuzz_svg_cleanup)
         # Small documents of each thing the clean-up handles: references inside and outside the
         # document, entities of a DTD, and a compressed one.

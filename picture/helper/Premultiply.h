@@ -18,4 +18,15 @@ inline void Premultiply(std::uint8_t* pixels, std::size_t width) {
     }
 }
 
+// width pixels of straight RGBA (alpha last) as the premultiplied BGRA of the renderings.
+inline void PremultipliedBgra(const std::uint8_t* rgba, std::uint8_t* bgra, std::size_t width) {
+    for (std::size_t i = 0; i < width * 4; i += 4) {
+        bgra[i] = rgba[i + 2];
+        bgra[i + 1] = rgba[i + 1];
+        bgra[i + 2] = rgba[i];
+        bgra[i + 3] = rgba[i + 3];
+    }
+    Premultiply(bgra, width);
+}
+
 } // namespace picture::helper

@@ -1,6 +1,7 @@
 // Loads ahead of the lock-down what the decoders would otherwise load while decoding.
 #include "Prepare.h"
 
+#include "HeifReader.h"
 #include "PictureKinds.h"
 #include "Sandbox.h"
 #include "WmfToRaster.h"
@@ -175,6 +176,12 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
     case Decoder::QtReader:
         LoadReader(QByteArray::fromStdString(request.format));
         return {};
+    case Decoder::LibHeif:
+        PrepareHeif();
+        return {};
+    case Decoder::LibAvif:
+    case Decoder::LibJxl:
+        return {}; // libavif and libjxl load nothing later
     }
     return {};
 }

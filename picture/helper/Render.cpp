@@ -1,9 +1,12 @@
 // Decodes one picture file by its kind and renders it at the sizes the game asked for.
 #include "Render.h"
 
+#include "AvifReader.h"
 #include "BitmapHeader.h"
 #include "ColourSink.h"
 #include "EmfToSvg.h"
+#include "HeifReader.h"
+#include "JxlReader.h"
 #include "PictureCaps.h"
 #include "PictureKinds.h"
 #include "QtOrientation.h"
@@ -284,6 +287,12 @@ Result RenderAny(const Request& request) {
         return RenderWithQt(request, "ico");
     case Decoder::QtReader:
         return RenderWithQt(request, QByteArray::fromStdString(request.format));
+    case Decoder::LibHeif:
+        return DecodeRows(request, DecodeHeif);
+    case Decoder::LibAvif:
+        return DecodeRows(request, DecodeAvif);
+    case Decoder::LibJxl:
+        return DecodeRows(request, DecodeJxl);
     }
     throw NotValid{};
 }

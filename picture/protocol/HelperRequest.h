@@ -28,9 +28,12 @@ enum class PictureKind : std::uint32_t {
     Png = 8,
     Tiff = 9,
     Webp = 10,
+    Heif = 11,
+    Avif = 12,
+    JpegXl = 13,
 };
 
-constexpr std::uint32_t kLastPictureKind = static_cast<std::uint32_t>(PictureKind::Webp);
+constexpr std::uint32_t kLastPictureKind = static_cast<std::uint32_t>(PictureKind::JpegXl);
 
 // The environment variable through which the game passes its own process id, so that a helper
 // whose game ended before the helper could ask to die with it notices and ends at once.

@@ -23,6 +23,9 @@ enum class Decoder {
     Svg,      // QtSvg, with external references dropped
     Emf,      // libemf2svg, then QtSvg
     Wmf,      // libwmf
+    LibHeif,  // libheif, with our own HEVC decoder on libde265; whole
+    LibAvif,  // libavif, with dav1d on one thread; whole
+    LibJxl,   // libjxl, without a parallel runner; whole
 };
 
 // Which helper program runs the decoder: the small one starts in a fraction of the Qt one's time.
@@ -73,6 +76,12 @@ inline constexpr std::array kKindRows = {
     KindRow{PictureKind::Webp, "WebP Images", "", "webp", Decoder::LibWebp, Program::Qt,
             Wording::Bitmap},
     KindRow{PictureKind::Svg, "SVG Images", "", "svg svgz", Decoder::Svg, Program::QtGui,
+            Wording::Bitmap},
+    KindRow{PictureKind::Heif, "HEIF Images", "", "heic heif hif", Decoder::LibHeif, Program::Qt,
+            Wording::Bitmap},
+    KindRow{PictureKind::Avif, "AVIF Images", "", "avif", Decoder::LibAvif, Program::Qt,
+            Wording::Bitmap},
+    KindRow{PictureKind::JpegXl, "JPEG XL Images", "", "jxl", Decoder::LibJxl, Program::Qt,
             Wording::Bitmap},
     // Qt's reader of the Netpbm formats reads every one of them, whatever it is named.
     KindRow{PictureKind::QtFormat, "PNM Images", "", "pnm", Decoder::QtReader, Program::Qt,

@@ -826,9 +826,11 @@ class TestPictureLoader : public QObject {
         // "All" lists every extension that loads, the classic six first.
         QVERIFY2(filters[0].startsWith(standard[0].chopped(1) + " *."), qPrintable(filters[0]));
         for (const QString& f : extra) {
-            const QString mask = f.mid(f.indexOf('(') + 1).chopped(1);
-            QVERIFY2(filters[0].contains(" " + mask + " ") || filters[0].endsWith(" " + mask + ")"),
-                     qPrintable(mask));
+            for (const QString& mask : f.mid(f.indexOf('(') + 1).chopped(1).split(' ')) {
+                QVERIFY2(filters[0].contains(" " + mask + " ") ||
+                             filters[0].endsWith(" " + mask + ")"),
+                         qPrintable(mask));
+            }
         }
         // The table's further kinds, in its order, then Qt's other readers, sorted.
         const QStringList kinds = {"JPEG Image File (*.jfif *.jpe *.mpo)",
@@ -836,6 +838,9 @@ class TestPictureLoader : public QObject {
                                    "TIFF Images (*.tif *.tiff)",
                                    "WebP Images (*.webp)",
                                    "SVG Images (*.svg *.svgz)",
+                                   "HEIF Images (*.heic *.heif *.hif)",
+                                   "AVIF Images (*.avif)",
+                                   "JPEG XL Images (*.jxl)",
                                    "PNM Images (*.pnm)"};
         QCOMPARE(extra.mid(0, kinds.size()), kinds);
         const QStringList readers = extra.mid(kinds.size());

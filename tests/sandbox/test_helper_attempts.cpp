@@ -158,6 +158,21 @@ class TestHelperAttempts : public QObject {
         QTest::newRow("emf") << "shapes.emf" << QStringList{"4", "emf", "fill", "40", "30"};
         QTest::newRow("wmf") << "shapes.wmf" << QStringList{"5", "wmf", "fill", "40", "30"};
         QTest::newRow("svg text") << "" << QStringList{"6", "svg", "fill", "40", "30"};
+        // Decoded whole by their libraries, on the helper's one thread.
+        const QString fixtures = QStringLiteral("../tests/pictures/fixtures/");
+        QTest::newRow("heic") << fixtures + "quadrants.heic"
+                              << QStringList{Kind(picture::protocol::PictureKind::Heif), "heic",
+                                             "fill", "40", "30"};
+        QTest::newRow("avif") << fixtures + "quadrants-turned.avif"
+                              << QStringList{Kind(picture::protocol::PictureKind::Avif), "avif",
+                                             "fill", "40", "30"};
+        QTest::newRow("jxl") << fixtures + "quadrants.jxl"
+                             << QStringList{Kind(picture::protocol::PictureKind::JpegXl), "jxl",
+                                            "fill", "40", "30"};
+    }
+
+    static QString Kind(picture::protocol::PictureKind kind) {
+        return QString::number(static_cast<unsigned>(kind));
     }
 
     void loadsWithoutLandlock() {
