@@ -2,7 +2,7 @@
 # Checks that the Debian package carries nothing of the machine that built it: builds it in two
 # build folders of different names, then requires that no installed file names either folder or
 # the source folder, that the game looks for its helper by a relative path only, and that both
-# packages install the very same files, byte for byte.
+# packages install the very same files, byte for byte; and that the packaged programs are hardened.
 #   check-package-paths.sh            both builds and the comparison
 #   check-package-paths.sh --once     one build, the path checks only
 set -euo pipefail
@@ -51,6 +51,7 @@ first=$repo/build-package
 build_package "$first"
 check_paths "$first"
 echo "no build path in $(ls "$first"/tessaroll_*.deb)"
+bash scripts/check-hardening.sh "$first"/unpacked/usr/games/* "$first"/unpacked/usr/libexec/*
 [ "${1:-}" = --once ] && exit 0
 
 # The same sources built in a folder of another name and depth.

@@ -233,7 +233,8 @@ class TestHelperSandbox : public QObject {
         std::thread swapper([&] {
             while (!stop) {
                 for (const QByteArray& next : {fifo, good}) {
-                    ::link(next.constData(), spare.constData());
+                    // Swapped in whatever one round's link does (fortified glibc wants it read).
+                    [[maybe_unused]] const int linked = ::link(next.constData(), spare.constData());
                     ::rename(spare.constData(), name.constData());
                 }
             }
