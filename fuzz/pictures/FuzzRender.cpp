@@ -17,7 +17,7 @@ void RenderInput(picture::protocol::PictureKind kind, const std::uint8_t* data, 
         request.kind = kind;
         request.fd = fd;
         request.sizes = {{40, 30}, {16, 10}}; // tiny: the same reduction, many more inputs
-        picture::helper::Render(request);
+        picture::helper::DecodeWithCodecs(request);
     }
     ::close(fd);
 }

@@ -1,7 +1,7 @@
 // What the fuzz targets of the whole-picture decoders share: rendering an input as the helper does.
 #pragma once
 
-#include "Render.h"
+#include "Codecs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace fuzz {
 // it, and keep to hundreds of inputs a second.
 constexpr long long kMaxDeclaredPixels = 1024 * 1024;
 
-// Renders data as a file of kind to two tiny sizes, through the helper's own Render.
+// Renders data as a file of kind to two tiny sizes, as the codecs helper does.
 void RenderInput(picture::protocol::PictureKind kind, const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

@@ -1,7 +1,6 @@
 // Loads ahead of the lock-down what the decoders would otherwise load while decoding.
 #include "Prepare.h"
 
-#include "HeifReader.h"
 #include "PictureKinds.h"
 #include "Sandbox.h"
 #include "WmfToRaster.h"
@@ -177,11 +176,9 @@ std::vector<std::string> PrepareDecoders(const Request& request) {
         LoadReader(QByteArray::fromStdString(request.format));
         return {};
     case Decoder::LibHeif:
-        PrepareHeif();
-        return {};
     case Decoder::LibAvif:
     case Decoder::LibJxl:
-        return {}; // libavif and libjxl load nothing later
+        return {}; // tessaroll-picture-helper-codecs decodes these
     }
     return {};
 }

@@ -1,12 +1,9 @@
 // Decodes one picture file by its kind and renders it at the sizes the game asked for.
 #include "Render.h"
 
-#include "AvifReader.h"
 #include "BitmapHeader.h"
 #include "ColourSink.h"
 #include "EmfToSvg.h"
-#include "HeifReader.h"
-#include "JxlReader.h"
 #include "PictureCaps.h"
 #include "PictureKinds.h"
 #include "QtOrientation.h"
@@ -288,11 +285,9 @@ Result RenderAny(const Request& request) {
     case Decoder::QtReader:
         return RenderWithQt(request, QByteArray::fromStdString(request.format));
     case Decoder::LibHeif:
-        return DecodeRows(request, DecodeHeif);
     case Decoder::LibAvif:
-        return DecodeRows(request, DecodeAvif);
     case Decoder::LibJxl:
-        return DecodeRows(request, DecodeJxl);
+        break; // tessaroll-picture-helper-codecs decodes these
     }
     throw NotValid{};
 }

@@ -6,7 +6,8 @@
 //
 // This program decodes JPEG, PNG, TIFF and WebP itself, row by row, and links no Qt, so that a
 // load of a photo costs no more to start than a small C program. Every other kind (vector
-// pictures, Qt's other readers) is handed to tessaroll-picture-helper-qt, which it becomes.
+// pictures, Qt's other readers) is handed to tessaroll-picture-helper-qt, which it becomes, but
+// HEIF, AVIF and JPEG XL, which tessaroll-picture-helper-codecs decodes without Qt.
 //
 // The request is laid out in HelperRequest.h, the reply on standard output in HelperReply.h.
 // Before it reads the file the helper locks itself down (Sandbox.h). The exit status is 0
@@ -14,6 +15,7 @@
 
 #include "ColourProfile.h"
 #include "ExecBeside.h"
+#include "PictureKinds.h"
 #include "Reply.h"
 #include "Start.h"
 #include "Streamed.h"
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
     }
     if (!picture::helper::IsStreamed(request)) {
         // The load stays one process, still before any limit is given up.
-        picture::helper::ExecBeside(TESSAROLL_QT_HELPER, argv);
+        const bool codecs =
+            picture::protocol::RowOf(request.kind).program == picture::protocol::Program::Codecs;
+        picture::helper::ExecBeside(codecs ? TESSAROLL_CODECS_HELPER : TESSAROLL_QT_HELPER, argv);
         return 127;
     }
     // The streamed decoders are linked in: there is nothing to load and nothing to read but the

@@ -30,9 +30,10 @@ enum class Decoder {
 
 // Which helper program runs the decoder: the small one starts in a fraction of the Qt one's time.
 enum class Program {
-    Plain, // tessaroll-picture-helper, which links no Qt
-    Qt,    // tessaroll-picture-helper-qt
-    QtGui, // the same, with a GUI application object: vector pictures draw text
+    Plain,  // tessaroll-picture-helper, which links no Qt
+    Codecs, // tessaroll-picture-helper-codecs: libraries of their own, no Qt
+    Qt,     // tessaroll-picture-helper-qt
+    QtGui,  // the same, with a GUI application object: vector pictures draw text
 };
 
 // The text a picture of the kind that is not valid fails with.
@@ -77,11 +78,11 @@ inline constexpr std::array kKindRows = {
             Wording::Bitmap},
     KindRow{PictureKind::Svg, "SVG Images", "", "svg svgz", Decoder::Svg, Program::QtGui,
             Wording::Bitmap},
-    KindRow{PictureKind::Heif, "HEIF Images", "", "heic heif hif", Decoder::LibHeif, Program::Qt,
+    KindRow{PictureKind::Heif, "HEIF Images", "", "heic heif hif", Decoder::LibHeif,
+            Program::Codecs, Wording::Bitmap},
+    KindRow{PictureKind::Avif, "AVIF Images", "", "avif", Decoder::LibAvif, Program::Codecs,
             Wording::Bitmap},
-    KindRow{PictureKind::Avif, "AVIF Images", "", "avif", Decoder::LibAvif, Program::Qt,
-            Wording::Bitmap},
-    KindRow{PictureKind::JpegXl, "JPEG XL Images", "", "jxl", Decoder::LibJxl, Program::Qt,
+    KindRow{PictureKind::JpegXl, "JPEG XL Images", "", "jxl", Decoder::LibJxl, Program::Codecs,
             Wording::Bitmap},
     // Qt's reader of the Netpbm formats reads every one of them, whatever it is named.
     KindRow{PictureKind::QtFormat, "PNM Images", "", "pnm", Decoder::QtReader, Program::Qt,
