@@ -5,10 +5,26 @@
 #include "Unit2.h"
 
 #include <QIcon>
+#include <QThreadPool>
+
+#include <malloc.h>
 
 namespace app {
 
+namespace {
+
+// Qt's image work on its pool threads is a few loops over rows: far less than a mebibyte.
+constexpr uint kPoolThreadStack = 512 * 1024;
+
+} // namespace
+
 std::unique_ptr<tk::TApplication> StartUp(int& argc, char** argv) {
+    // Under a limit on its address space (ulimit -v) the game must still load pictures, and a
+    // thread Qt cannot start leaves its painting waiting for good. Each thread's own malloc arena
+    // reserves 64 MiB and each thread's stack 8 MiB: one arena for all, and small stacks for the
+    // threads Qt converts and scales images on, keep the game at a third of its address space.
+    mallopt(M_ARENA_MAX, 1);
+    QThreadPool::globalInstance()->setStackSize(kPoolThreadStack);
     auto application = std::make_unique<tk::TApplication>(argc, argv);
     application->SetTitle(QStringLiteral("Corvantel - Tessaroll"));
     // Both drawings, whatever the screen: the window may be shown on a denser one later.

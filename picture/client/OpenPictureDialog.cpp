@@ -35,7 +35,7 @@ TOpenPictureDialog::~TOpenPictureDialog() {
 }
 
 QFileDialog& TOpenPictureDialog::Dialog() {
-    if (dialog_) {
+    if (!dialog_.isNull()) {
         return *dialog_;
     }
     // Centred over, and kept above, the window it belongs to.
