@@ -215,6 +215,12 @@ install_package() {
 check_installed() {
     git -C "$repo" show "$commit:scripts/check-installed.sh" >"$root/tmp/check-installed.sh"
     git -C "$repo" show "$commit:scripts/xvfb.sh" >"$root/tmp/xvfb.sh"
+    # Pictures of the kinds the installed helpers decode with libraries of their own.
+    mkdir -p "$root/tmp/pictures"
+    for kind in heic avif jxl; do
+        git -C "$repo" show "$commit:tests/pictures/fixtures/quadrants-turned.$kind" \
+            >"$root/tmp/pictures/turned.$kind"
+    done
     rm -rf "$cache/last-install-shots"
     local status=0
     in_root 'bash /tmp/check-installed.sh /tmp/shots' || status=$?

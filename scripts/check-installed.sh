@@ -22,6 +22,24 @@ path=$(sed -n 's/^Path=//p' "$entry")
 [ -d "$path/images" ] || { echo "FAIL: no images folder in Path=$path"; exit 1; }
 echo "desktop entry: Exec=$exec_line Path=$path"
 
+# Pictures of the kinds decoded by libraries of their own (HEIF, AVIF, JPEG XL) load through the
+# installed helper, under its lock-down, as the game starts it: its game's pid in the environment
+# and no descriptor but its picture, its reply and standard error. The reply's third field is 0
+# for a loaded picture.
+helper=$(dpkg -L tessaroll | grep '/tessaroll-picture-helper$')
+for picture in /tmp/pictures/*; do
+    [ -f "$picture" ] || continue
+    kind=${picture##*.}
+    # The numbers of their kinds, as picture/protocol/HelperRequest.h gives them.
+    # The numbers of their kinds, as picture/protocol/HelperRequest.h gives them.
+    case "$kind" in heic) number=11 ;; avif) number=12 ;; jxl) number=13 ;; *) continue ;; esac
+    status=$(bash -c 'for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done 2>/dev/null
+        TESSAROLL_GAME_PID=$PPID exec "$@"' helper "$helper" "$number" "$kind" fill 40 30 <"$picture" |
+        od -An -tu4 -j8 -N4 | tr -d ' ')
+    [ "$status" = 0 ] || { echo "FAIL: the installed helper did not load $picture (status ${status:-none})"; exit 1; }
+    echo "installed helper loads $kind"
+done
+
 # The test tools come after the check above so they cannot supply a library the game lacks.
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     xvfb xdotool x11-utils imagemagick >/dev/null
