@@ -13,6 +13,7 @@
 // whenever a whole reply was written, loaded or not.
 
 #include "ExecBeside.h"
+#include "OutOfMemory.h"
 #include "Reply.h"
 #include "Start.h"
 #include "Streamed.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     if (!picture::helper::StartConfined()) {
         return picture::helper::kNotConfined;
     }
+    picture::helper::AnswerTooLargeWhenOutOfMemory();
     picture::helper::Request request;
     if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;

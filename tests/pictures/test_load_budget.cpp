@@ -122,6 +122,14 @@ class TestLoadBudget : public QObject {
         row("killed from outside, jpeg", "scene.jpg", "kill -KILL $$\n", 2, 60000, lostJpeg);
         row("killed from outside, bitmap", "scene.bmp", "kill -KILL $$\n", 2, 60000,
             QStringLiteral("Bitmap image is not valid"));
+        // Out of memory where its decoder may not throw: too large, whatever the kind; any other
+        // exception there is a crash.
+        for (const char* file : {"scene.jpg", "scene.bmp", "shapes.emf"}) {
+            row(qPrintable(QStringLiteral("out of memory, %1").arg(QString::fromLatin1(file))),
+                file, "exec '" THROWING_HELPER "' bad_alloc\n", 2, 60000, kOutOfTime);
+        }
+        row("exception, bitmap", "scene.bmp", "exec '" THROWING_HELPER "' other\n", 2, 60000,
+            QStringLiteral("Bitmap image is not valid"));
         // The status a shell gives a missing command is the helper's own exit, not a failed start.
         row("exit status 127", "scene.jpg", "exit 127\n", 2, 60000, lostJpeg);
         row("crash", "scene.jpg", "kill -SEGV $$\n", 2, 60000, lostJpeg);
