@@ -276,6 +276,38 @@ class TestLoadBudget : public QObject {
         QCOMPARE(shell.readAllStandardOutput().trimmed(), expected);
     }
 
+    // picture-info prints a file's name with the terminal's control characters escaped, in both
+    // of its programs (GIF is one of the kinds only Qt's readers place).
+    void pictureInfoEscapesNames_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("shown");
+        for (const char* suffix : {".jpg", ".gif"}) {
+            QTest::addRow("escape%s", suffix)
+                << QByteArray("red\x1b[31m") + suffix << QByteArray("red\\x1b[31m") + suffix;
+            QTest::addRow("newline and bell%s", suffix)
+                << QByteArray("two\nlines\a") + suffix << QByteArray("two\\x0alines\\x07") + suffix;
+            QTest::addRow("C1 control in UTF-8%s", suffix) << QByteArray("csi\xc2\x9b"
+                                                                         "2J") +
+                                                                  suffix
+                                                           << QByteArray("csi\\xc2\\x9b"
+                                                                         "2J") +
+                                                                  suffix;
+            QTest::addRow("backslash and letters%s", suffix)
+                << QByteArray("a\\x1b \xc3\xa9t\xc3\xa9") + suffix
+                << QByteArray("a\\\\x1b \xc3\xa9t\xc3\xa9") + suffix;
+        }
+    }
+    void pictureInfoEscapesNames() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, shown);
+        const QByteArray folder = QFile::encodeName(dir_.path()) + '/';
+        QProcess info;
+        info.start(QStringLiteral(PICTURE_INFO), {QFile::decodeName(folder + name)});
+        QVERIFY(info.waitForFinished(20000));
+        QCOMPARE(info.readAllStandardOutput(), "error\tCannot open file \"" + folder + shown +
+                                                   "\". No such file or directory.\n");
+    }
+
     // Loads the player waits for with Cancel at hand get the generous budget; loads nobody can
     // give up on keep the tight one. A fake helper notes the CPU limit it was given.
     void budgetByWhoWaits() {
