@@ -267,6 +267,11 @@ class TestLoadBudget : public QObject {
         QFETCH(QByteArray, limit);
         QFETCH(QString, file);
         QFETCH(QByteArray, expected);
+#ifdef TESSAROLL_SANITIZE
+        if (limit.startsWith("ulimit -v")) {
+            QSKIP("AddressSanitizer reserves far more address space than the limit");
+        }
+#endif
         QProcess shell;
         shell.start(QStringLiteral("sh"),
                     {QStringLiteral("-c"),

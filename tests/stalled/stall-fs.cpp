@@ -1,7 +1,8 @@
 // stall-fs MOUNTPOINT [fuse options]: a file system whose files stand for a mount that stopped
 // answering (a network file system whose server went away), for the tests of loads that must not
 // wait for it. Its read of /stalled-read.png and its open of /stalled-open.png answer only once
-// /release has been looked up; then the read fails and the open succeeds, late.
+// /release has been looked up; then the read fails and the open succeeds, late. /reading and
+// /opening exist while a read or an open waits.
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
 
@@ -21,10 +22,20 @@ constexpr off_t kSize = 4096;
 std::mutex mutex;
 std::condition_variable changed;
 bool released = false;
+int reading = 0;
+int opening = 0;
 
-void WaitForRelease() {
+void WaitForRelease(int& waiting) {
     std::unique_lock lock(mutex);
+    ++waiting;
     changed.wait(lock, [] { return released; });
+    --waiting;
+}
+
+// Whether a request of this kind is waiting.
+bool Waiting(const int& waiting) {
+    const std::lock_guard lock(mutex);
+    return waiting > 0;
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
@@ -40,6 +51,12 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
         changed.notify_all();
         return -ENOENT;
     }
+    if ((std::strcmp(path, "/reading") == 0 && Waiting(reading)) ||
+        (std::strcmp(path, "/opening") == 0 && Waiting(opening))) {
+        st->st_mode = S_IFREG | 0444;
+        st->st_nlink = 1;
+        return 0;
+    }
     if (std::strcmp(path, kStalledRead) == 0 || std::strcmp(path, kStalledOpen) == 0) {
         st->st_mode = S_IFREG | 0444;
         st->st_nlink = 1;
@@ -51,7 +68,7 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
 
 int Open(const char* path, fuse_file_info* fi) {
     if (std::strcmp(path, kStalledOpen) == 0) {
-        WaitForRelease();
+        WaitForRelease(opening);
     }
     // Every read a request of the reader's own, which waits in the kernel for its answer.
     fi->direct_io = 1;
@@ -59,7 +76,7 @@ int Open(const char* path, fuse_file_info* fi) {
 }
 
 int Read(const char*, char*, size_t, off_t, fuse_file_info*) {
-    WaitForRelease();
+    WaitForRelease(reading);
     return -EIO;
 }
 

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 
 #include <sys/mount.h>
@@ -83,6 +84,18 @@ class StalledMount {
         struct stat st = {};
         ::stat(QFile::encodeName(File("release")).constData(), &st);
     }
+    // Waits until the file system holds a read of stalled-read.png or an open of stalled-open.png,
+    // as file says.
+    bool Holding(const char* file) const {
+        const QByteArray status = QFile::encodeName(
+            File(std::strcmp(file, "stalled-open.png") == 0 ? "opening" : "reading"));
+        return QTest::qWaitFor(
+            [&status] {
+                struct stat st = {};
+                return ::stat(status.constData(), &st) == 0;
+            },
+            5000);
+    }
     // Whether a descriptor of this process is open on a file of the mount.
     bool HeldOpen() const {
         const QDir fds(QStringLiteral("/proc/self/fd"));
@@ -104,62 +117,35 @@ class StalledMount {
     QByteArray why_;
 };
 
-// Lines of /proc/PID/FILE for this process's threads and, with helpers, for its helper children.
-QList<QByteArray> Lines(const char* file, bool helpers) {
-    QList<QByteArray> lines;
-    const QString tasks = QStringLiteral("/proc/self/task");
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QList<QByteArray> pids = {task.toLatin1()};
-        if (helpers) {
-            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
-            pids = children.open(QIODevice::ReadOnly) ? children.readAll().simplified().split(' ')
-                                                      : QList<QByteArray>();
-        }
-        for (const QByteArray& pid : pids) {
-            const QString dir = helpers ? QStringLiteral("/proc/") + QString::fromLatin1(pid)
-                                        : tasks + QLatin1Char('/') + task;
-            QFile comm(dir + QStringLiteral("/comm"));
-            QFile wanted(dir + QLatin1Char('/') + QLatin1String(file));
-            if (pid.isEmpty() || !comm.open(QIODevice::ReadOnly) ||
-                (helpers && !comm.readAll().startsWith("tessaroll-pict")) ||
-                !wanted.open(QIODevice::ReadOnly)) {
-                continue;
-            }
-            lines << wanted.readAll();
-        }
-    }
-    return lines;
-}
-
-// The state letters (R, S, D, Z ...) of the helpers still there, reaped or not.
+// The state letters (R, S, D, Z ...) of this process's helper children still there, reaped or
+// not.
 QByteArray Helpers() {
     QByteArray states;
-    for (const QByteArray& line : Lines("stat", true)) {
-        states += line.mid(line.lastIndexOf(')') + 2, 1);
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+        if (!children.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& pid : children.readAll().simplified().split(' ')) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+            if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const QByteArray line = stat.readAll();
+            if (line.contains("(tessaroll-pict")) {
+                states += line.mid(line.lastIndexOf(')') + 2, 1);
+            }
+        }
     }
     return states;
 }
 
-// Whether a helper sits in read or pread64 of its picture, or a thread of ours in openat().
-bool Stalled(bool inOpen) {
-    for (const QByteArray& line : Lines("syscall", !inOpen)) {
-        if (inOpen ? line.startsWith("257 ")
-                   : line.startsWith("0 0x0 ") || line.startsWith("17 0x0 ")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Starts a preview of file and waits until the load sits in the kernel.
-bool StartStalled(PictureJob& job, const QString& file, picture::client::LoadBudget budget) {
-    const bool inOpen = file.endsWith(QLatin1String("stalled-open.png"));
-    job.Start(file, {QSize(100, 100)}, true, budget);
-    const bool stalled = QTest::qWaitFor([inOpen] { return Stalled(inOpen); }, 5000);
-    if (!stalled) {
-        qWarning() << "system calls:" << Lines("syscall", !inOpen);
-    }
-    return stalled;
+// Starts a preview of file and waits until the file system holds its read or open.
+bool StartStalled(PictureJob& job, const StalledMount& mount, const char* file,
+                  picture::client::LoadBudget budget) {
+    job.Start(mount.File(file), {QSize(100, 100)}, true, budget);
+    return mount.Holding(file);
 }
 
 // After SIGKILL, a helper in a read the mount does not answer waits uninterruptibly.
@@ -214,8 +200,8 @@ class TestStalledFiles : public QObject {
             QSKIP(mount.Missing().constData());
         }
         auto job = std::make_unique<PictureJob>();
-        QVERIFY(StartStalled(*job, mount.File(file.toLatin1().constData()),
-                             picture::client::kUnattended));
+        QVERIFY(
+            StartStalled(*job, mount, file.toLatin1().constData(), picture::client::kUnattended));
         QElapsedTimer timer;
         timer.start();
         if (destroy) {
@@ -295,7 +281,7 @@ class TestStalledFiles : public QObject {
         auto* label = pane->findChild<QLabel*>(QStringLiteral("PictureLabel"));
         QVERIFY(label);
         pane->ShowFile(mount.File("stalled-read.png"));
-        QVERIFY(QTest::qWaitFor([] { return Stalled(false); }, 5000));
+        QVERIFY(mount.Holding("stalled-read.png"));
         QElapsedTimer timer;
         timer.start();
         pane->ShowFile(kValid);
@@ -303,7 +289,7 @@ class TestStalledFiles : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral(" (400x300)"), 5000);
         // Closing the dialog while a preview hangs.
         pane->ShowFile(mount.File("stalled-open.png"));
-        QVERIFY(QTest::qWaitFor([] { return Stalled(true); }, 5000));
+        QVERIFY(mount.Holding("stalled-open.png"));
         timer.restart();
         pane.reset();
         QVERIFY2(timer.elapsed() < kAnswerMs, qPrintable(QString::number(timer.elapsed())));
