@@ -31,6 +31,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     # a window manager for the tests of what only a framed window shows
     openbox
+    # a file system whose reads and opens never answer, for the tests of stalled mounts
+    libfuse3-dev
     desktop-file-utils appstream time
     # the Debian package: dpkg-shlibdeps, the file type probe CPack runs first, and its checker
     dpkg-dev file lintian

@@ -29,7 +29,8 @@ std::variant<ReplyPicture, LoadFailure> LoadOutcome(protocol::PictureKind kind,
     if (reader.CurrentState() == State::Invalid) {
         return lost;
     }
-    if (end.way == Way::WallClock || (end.way == Way::Signalled && EndedAtCpuLimit(end.value))) {
+    if (end.way == Way::WallClock ||
+        (end.way == Way::Signalled && EndedAtCpuLimit(end.value, end.cpuSpent))) {
         return OutOfTime{};
     }
     if (end.way == Way::NotStarted) {

@@ -28,6 +28,8 @@ struct HelperEnd {
     };
     Way way = Way::Exited;
     int value = 0;
+    // Whether it had used the CPU time of its limit by then, as its reaper measured.
+    bool cpuSpent = false;
 };
 
 // What a load yields once its helper ended so: the picture of its reply, or why not. reader holds

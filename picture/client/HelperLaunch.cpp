@@ -3,6 +3,7 @@
 
 #include "HelperRequest.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -15,7 +16,7 @@ namespace picture::client {
 namespace {
 
 // Marks every descriptor from 3 on to be closed at exec. Marked rather than closed, so that what
-// the process starter itself keeps open until exec (QProcess's report of a failed exec) works.
+// the starter itself keeps open until exec (the pipe that reports a failed exec) works.
 bool CloseAtExecFromThree() {
     if (::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
         return true;
@@ -35,11 +36,6 @@ bool CloseAtExecFromThree() {
     return true;
 }
 
-bool Limit(int resource, rlim_t soft, rlim_t hard) {
-    const rlimit limit{soft, hard};
-    return ::setrlimit(resource, &limit) == 0;
-}
-
 } // namespace
 
 std::vector<std::string> HelperEnvironment(pid_t game) {
@@ -51,13 +47,25 @@ std::vector<std::string> HelperEnvironment(pid_t game) {
     return environment;
 }
 
-void SetUpHelperChild(int picture, rlim_t cpuSeconds) {
-    const bool ready = ::dup2(picture, STDIN_FILENO) == STDIN_FILENO && CloseAtExecFromThree() &&
-                       Limit(RLIMIT_AS, kAddressSpace, kAddressSpace) &&
-                       Limit(RLIMIT_CPU, cpuSeconds, cpuSeconds + 1) && Limit(RLIMIT_CORE, 0, 0);
-    if (!ready) {
-        ::_exit(kSetUpFailed);
-    }
+HelperLimits LimitsFor(rlim_t cpuSeconds, rlim_t addressSpace) {
+    // The child inherits our hard limits and cannot go above them.
+    rlimit space{RLIM_INFINITY, RLIM_INFINITY};
+    rlimit cpu{RLIM_INFINITY, RLIM_INFINITY};
+    ::getrlimit(RLIMIT_AS, &space);
+    ::getrlimit(RLIMIT_CPU, &cpu);
+    HelperLimits limits{};
+    limits.addressSpace.rlim_max = std::min(addressSpace, space.rlim_max);
+    limits.addressSpace.rlim_cur = limits.addressSpace.rlim_max;
+    limits.cpu.rlim_max = std::min(cpuSeconds + 1, cpu.rlim_max);
+    limits.cpu.rlim_cur = std::min(cpuSeconds, limits.cpu.rlim_max);
+    return limits;
+}
+
+bool SetUpHelperChild(int picture, const HelperLimits& limits) {
+    const rlimit noCore{0, 0};
+    return ::dup2(picture, STDIN_FILENO) == STDIN_FILENO && CloseAtExecFromThree() &&
+           ::setrlimit(RLIMIT_AS, &limits.addressSpace) == 0 &&
+           ::setrlimit(RLIMIT_CPU, &limits.cpu) == 0 && ::setrlimit(RLIMIT_CORE, &noCore) == 0;
 }
 
 } // namespace picture::client

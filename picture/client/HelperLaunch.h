@@ -26,20 +26,27 @@ using protocol::LoadBudget;
 // itself.
 std::vector<std::string> HelperEnvironment(pid_t game);
 
-// The exit status of a child whose limits could not be set: it never runs the helper, and the
-// load fails as the kind's own failure.
-constexpr int kSetUpFailed = 125;
+// The limits of one helper: the load's, lowered to what the game itself may still give. A game
+// started under a lower hard limit (ulimit -v, ulimit -t) cannot raise it for its child, and a
+// helper within the lower limit still loads every picture that fits in it.
+struct HelperLimits {
+    rlimit addressSpace;
+    rlimit cpu; // soft: SIGXCPU at the load's CPU time; hard: SIGKILL a second later
+};
+HelperLimits LimitsFor(rlim_t cpuSeconds, rlim_t addressSpace = kAddressSpace);
 
 // Runs in the child between fork and exec: only async-signal-safe calls. The picture file
 // becomes the helper's standard input, so the file the game opened is the one decoded; every
-// other descriptor but standard output and error is closed at exec. Ends the child with
-// kSetUpFailed when a limit or descriptor cannot be set: a helper never runs without its limits.
-void SetUpHelperChild(int picture, rlim_t cpuSeconds);
+// other descriptor but standard output and error is closed at exec. False, with errno set, when a
+// limit or descriptor cannot be set: a helper never runs without its limits.
+bool SetUpHelperChild(int picture, const HelperLimits& limits);
 
 // Whether a helper ended by this signal ran out of CPU time: the soft limit sends SIGXCPU, the
-// hard one, a second later, SIGKILL.
-constexpr bool EndedAtCpuLimit(int signal) {
-    return signal == SIGXCPU || signal == SIGKILL;
+// hard one, a second later, SIGKILL. A SIGKILL counts only when the helper had used its CPU time
+// (cpuSpent): any other is someone else's, such as the kernel's when memory runs out or the
+// player's.
+constexpr bool EndedAtCpuLimit(int signal, bool cpuSpent) {
+    return signal == SIGXCPU || (signal == SIGKILL && cpuSpent);
 }
 
 } // namespace picture::client

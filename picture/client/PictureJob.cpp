@@ -8,33 +8,18 @@
 #include "HelperPath.h"
 #include "HelperRequest.h"
 #include "LoadFailure.h"
+#include "PictureOpen.h"
 #include "ReadOnlyFile.h"
 #include "ReplyReader.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
 
-#include <sys/resource.h>
-
 namespace picture::client {
 
 namespace {
-
-// Opens the picture once, for the helper to read; a file that cannot be opened is named with
-// the reason.
-tk::ReadOnlyFile OpenPicture(const QString& path) {
-    tk::ReadOnlyFile file(QFile::encodeName(path).constData());
-    // A folder opens fine on Linux and only fails at the first read; say so now.
-    const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
-    if (error != 0) {
-        throw tk::Exception(QString::fromLocal8Bit(
-            FailureText(CannotOpen{QFile::encodeName(path).toStdString(), error})));
-    }
-    return file;
-}
 
 // The renderings as the game draws them.
 LoadedPicture Loaded(ReplyPicture reply) {
@@ -52,19 +37,22 @@ LoadedPicture Loaded(ReplyPicture reply) {
     return picture;
 }
 
+// Marks a notifier done: it is deleted from the event loop, as it may be the one whose signal is
+// being handled.
+void Unwatch(std::unique_ptr<QSocketNotifier>& notifier) {
+    if (notifier) {
+        notifier->setEnabled(false);
+        notifier.release()->deleteLater();
+    }
+}
+
 } // namespace
 
 PictureJob::PictureJob(QObject* parent) : QObject(parent) {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { End({HelperEnd::Way::WallClock}); });
-    connect(&process_, &QProcess::readyReadStandardOutput, this, [this] { Read(); });
-    connect(&process_, &QProcess::finished, this,
-            [this](int code, QProcess::ExitStatus status) { Exited(code, status); });
-    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            End({HelperEnd::Way::NotStarted});
-        }
-    });
+    reapPoll_.setInterval(kReapPollMs);
+    connect(&reapPoll_, &QTimer::timeout, this, [this] { Ended(); });
 }
 
 PictureJob::~PictureJob() {
@@ -83,88 +71,96 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
             FailureText(UnknownExtension{suffix.toLocal8Bit().toStdString()})));
     }
     kind_ = kind->kind;
-    const tk::ReadOnlyFile file = OpenPicture(path);
-
     std::vector<protocol::Size> sizes;
     for (const QSize& size : targets) {
         sizes.push_back({size.width(), size.height()});
     }
-    QStringList arguments;
-    for (const std::string& argument : HelperArguments(kind_, kind->format, fit, sizes)) {
-        arguments << QString::fromStdString(argument);
-    }
+    arguments_ = HelperArguments(kind_, kind->format, fit, sizes);
+    cpuSeconds_ = budget.cpuSeconds;
     reader_ = std::make_unique<ReplyReader>(std::move(sizes), fit);
     running_ = true;
+    // The wall clock runs from here: an open that never answers ends the load with it.
+    deadline_.start(budget.wallClockMs);
+    opening_ = OpenInBackground(this, QFile::encodeName(path), [this, path](tk::ReadOnlyFile file) {
+        Opened(path, std::move(file));
+    });
+}
 
+void PictureJob::Opened(const QString& path, tk::ReadOnlyFile file) {
+    opening_.reset();
+    if (!running_) {
+        return;
+    }
+    // A folder opens fine on Linux and only fails at the first read; say so now.
+    const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
+    if (error != 0) {
+        Fail(CannotOpen{QFile::encodeName(path).toStdString(), error});
+        return;
+    }
     helper_ = PictureHelperPath();
     if (helper_.empty()) {
         qWarning("the picture helper was not found; no picture can be shown");
         helper_ = ExpectedHelperPath();
-        // Reported from the event loop like every other outcome.
-        QMetaObject::invokeMethod(
-            this, [this] { End({HelperEnd::Way::NotStarted}); }, Qt::QueuedConnection);
+        End({HelperEnd::Way::NotStarted});
         return;
     }
-    process_.setProgram(QString::fromStdString(helper_));
-    process_.setArguments(arguments);
-    process_.setStandardInputFile(QProcess::nullDevice()); // replaced by the picture in the child
-    process_.setStandardErrorFile(QProcess::nullDevice());
-    // Nothing of the game's environment but what the helper needs (HelperLaunch.h).
-    QProcessEnvironment environment;
-    for (const std::string& variable :
-         HelperEnvironment(static_cast<pid_t>(QCoreApplication::applicationPid()))) {
-        const std::size_t equals = variable.find('=');
-        environment.insert(QString::fromStdString(variable.substr(0, equals)),
-                           QString::fromStdString(variable.substr(equals + 1)));
-    }
-    process_.setProcessEnvironment(environment);
-    const int picture = file.Descriptor();
-    process_.setChildProcessModifier(
-        [picture, cpu = budget.cpuSeconds] { SetUpHelperChild(picture, cpu); });
-    deadline_.start(budget.wallClockMs);
     // The child has its own copy of the descriptor once started; ours closes on return.
-    process_.start(QIODevice::ReadOnly);
+    if (!process_.Start(helper_, arguments_, file.Descriptor(), cpuSeconds_)) {
+        End({HelperEnd::Way::NotStarted});
+        return;
+    }
+    replyReady_ =
+        std::make_unique<QSocketNotifier>(process_.ReplyDescriptor(), QSocketNotifier::Read, this);
+    connect(replyReady_.get(), &QSocketNotifier::activated, this, [this] { Read(); });
+    if (process_.EndDescriptor() >= 0) {
+        helperEnded_ = std::make_unique<QSocketNotifier>(process_.EndDescriptor(),
+                                                         QSocketNotifier::Read, this);
+        connect(helperEnded_.get(), &QSocketNotifier::activated, this, [this] { Ended(); });
+    } else {
+        reapPoll_.start();
+    }
 }
 
 void PictureJob::Cancel() {
     deadline_.stop();
+    reapPoll_.stop();
     running_ = false;
-    if (process_.state() != QProcess::NotRunning) {
-        process_.blockSignals(true);
-        process_.kill();
-        process_.waitForFinished(1000); // reaps it; a killed process ends at once
-        process_.blockSignals(false);
+    if (opening_) {
+        opening_->Abandon();
+        opening_.reset();
     }
+    Unwatch(replyReady_);
+    Unwatch(helperEnded_);
+    process_.Abandon();
 }
 
 void PictureJob::Read() {
     if (!running_) {
         return;
     }
-    // Read in pieces straight into the renderings: the game never holds the reply twice.
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = process_.read(buffer, sizeof buffer);
-        if (n <= 0) {
-            break;
-        }
-        if (reader_->Feed(buffer, static_cast<std::size_t>(n)) == ReplyReader::State::Invalid) {
-            End({HelperEnd::Way::Signalled, SIGKILL}); // it is killed here and now
-            return;
-        }
+    switch (process_.Read(*reader_)) {
+    case HelperProcess::Reply::Invalid:
+        End({HelperEnd::Way::Signalled, SIGKILL}); // it is killed here and now
+        return;
+    case HelperProcess::Reply::Closed:
+        Unwatch(replyReady_); // its end comes from the process
+        return;
+    case HelperProcess::Reply::Open:
+        return;
     }
 }
 
-void PictureJob::Exited(int code, QProcess::ExitStatus status) {
+void PictureJob::Ended() {
     if (!running_) {
         return;
     }
-    Read();
-    if (!running_) {
+    const std::optional<HelperEnd> end = process_.TryReap();
+    if (!end) {
         return;
     }
-    // A crashed helper's code is the signal that ended it.
-    End({status == QProcess::CrashExit ? HelperEnd::Way::Signalled : HelperEnd::Way::Exited, code});
+    // All it wrote is in the pipe by now.
+    process_.Read(*reader_);
+    End(*end);
 }
 
 void PictureJob::End(HelperEnd end) {
@@ -174,11 +170,16 @@ void PictureJob::End(HelperEnd end) {
     auto outcome = LoadOutcome(kind_, helper_, end, *reader_);
     if (auto* reply = std::get_if<ReplyPicture>(&outcome)) {
         picture_ = Loaded(std::move(*reply));
-    } else {
-        error_ = QString::fromLocal8Bit(FailureText(std::get<LoadFailure>(outcome)));
+        Cancel();
+        Finish();
+        return;
     }
+    Fail(std::get<LoadFailure>(outcome));
+}
+
+void PictureJob::Fail(const LoadFailure& failure) {
+    error_ = QString::fromLocal8Bit(FailureText(failure));
     Cancel();
-    running_ = true; // for Finish
     Finish();
 }
 

@@ -3,13 +3,16 @@
 
 #include "HelperCall.h"
 #include "HelperLaunch.h"
+#include "HelperProcess.h"
 #include "HelperReply.h"
 #include "HelperRequest.h"
+#include "LoadFailure.h"
 #include "PictureLoader.h"
+#include "ReadOnlyFile.h"
 
 #include <QObject>
-#include <QProcess>
 #include <QSize>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 
@@ -20,6 +23,7 @@
 
 namespace picture::client {
 
+class PictureOpening;
 class ReplyReader;
 
 class PictureJob : public QObject {
@@ -32,12 +36,15 @@ class PictureJob : public QObject {
     // Starts loading path rendered at each of targets (the board's way) or, with fit, once fitted
     // inside targets[0] keeping proportions (a preview), within budget: the helper's CPU time and
     // the wall clock, after which the load ends, so that a helper that hangs cannot hang its
-    // caller. Failures known without decoding, an unknown extension or a file that cannot be
-    // opened, throw tk::Exception at once; everything else ends in finished().
+    // caller. An unknown extension throws tk::Exception at once; everything else, a file that
+    // cannot be opened included, ends in finished(). The file is opened off this thread and the
+    // helper never waited for: a file on a stalled mount that does not open within the wall clock
+    // ends the load as out of time.
     void Start(const QString& path, const std::vector<QSize>& targets, bool fit = false,
                LoadBudget budget = kUnattended);
 
-    // Ends the helper at once; finished() is not emitted.
+    // Ends the load at once, whatever the helper or the open do: a helper that cannot die yet is
+    // killed and left to be reaped when it ends. finished() is not emitted.
     void Cancel();
 
     bool Running() const { return running_; }
@@ -50,14 +57,22 @@ class PictureJob : public QObject {
     void finished();
 
   private:
+    void Opened(const QString& path, tk::ReadOnlyFile file);
     void Read();
-    void Exited(int code, QProcess::ExitStatus status);
+    void Ended();
     // Every end of a load after the helper was asked: the picture or the failure its end means.
     void End(HelperEnd end);
+    void Fail(const LoadFailure& failure);
     void Finish();
 
-    QProcess process_;
     QTimer deadline_;
+    QTimer reapPoll_; // where the kernel tells no process's end by a descriptor
+    std::shared_ptr<PictureOpening> opening_;
+    HelperProcess process_;
+    std::unique_ptr<QSocketNotifier> replyReady_;
+    std::unique_ptr<QSocketNotifier> helperEnded_;
+    std::vector<std::string> arguments_;
+    rlim_t cpuSeconds_ = 0;
     std::unique_ptr<ReplyReader> reader_;
     protocol::PictureKind kind_ = protocol::PictureKind::Jpeg;
     std::string helper_; // the program run, or where it was looked for

@@ -3,6 +3,7 @@
 // command line; see main.cpp there for what a helper is for.
 
 #include "Codecs.h"
+#include "OutOfMemory.h"
 #include "Reply.h"
 #include "Start.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     if (!picture::helper::StartConfined()) {
         return picture::helper::kNotConfined;
     }
+    picture::helper::AnswerTooLargeWhenOutOfMemory();
     picture::helper::Request request;
     if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;

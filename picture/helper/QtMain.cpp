@@ -3,6 +3,7 @@
 // program with the same command line; see main.cpp there for what a helper is for.
 
 #include "ColourProfile.h"
+#include "OutOfMemory.h"
 #include "Prepare.h"
 #include "Render.h"
 #include "Reply.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     // Newer Qt also splits image work across a pool of QtGui's own, which no thread may join once
     // the helper is locked down: this keeps that work on the calling thread.
     qputenv("QT_NO_GUI_THREADPOOL", "1");
+    picture::helper::AnswerTooLargeWhenOutOfMemory();
     picture::helper::Request request;
     if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;

@@ -15,6 +15,7 @@
 
 #include "ColourProfile.h"
 #include "ExecBeside.h"
+#include "OutOfMemory.h"
 #include "PictureKinds.h"
 #include "Reply.h"
 #include "Start.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (!picture::helper::StartConfined()) {
         return picture::helper::kNotConfined;
     }
+    picture::helper::AnswerTooLargeWhenOutOfMemory();
     picture::helper::Request request;
     if (!picture::helper::ReadRequest(argc, argv, request)) {
         return 2;

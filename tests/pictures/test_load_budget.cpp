@@ -11,9 +11,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <utility>
+
+#include <csignal>
 
 #include <jerror.h>
 
@@ -106,6 +112,26 @@ class TestLoadBudget : public QObject {
         row("CPU time, jpeg", "scene.jpg", spin, 1, 60000, kOutOfTime);
         row("CPU time, metafile", "shapes.emf", spin, 1, 60000, kOutOfTime);
         row("wall clock, helper asleep", "scene.bmp", "exec sleep 60\n", 2, 300, kOutOfTime);
+        // Its reply closed, as a decoder taken over may do, and then never ending.
+        row("wall clock, reply closed", "scene.jpg", "exec >&-\nexec sleep 60\n", 2, 300,
+            kOutOfTime);
+        // SIGXCPU ignored: the hard limit's SIGKILL a second later is still the CPU limit.
+        row("CPU time, SIGXCPU ignored", "scene.bmp", "trap '' XCPU\n" + spin, 1, 60000,
+            kOutOfTime);
+        // Killed by someone else (the player, the kernel short of memory) long before its limit.
+        row("killed from outside, jpeg", "scene.jpg", "kill -KILL $$\n", 2, 60000, lostJpeg);
+        row("killed from outside, bitmap", "scene.bmp", "kill -KILL $$\n", 2, 60000,
+            QStringLiteral("Bitmap image is not valid"));
+        // Out of memory where its decoder may not throw: too large, whatever the kind; any other
+        // exception there is a crash.
+        for (const char* file : {"scene.jpg", "scene.bmp", "shapes.emf"}) {
+            row(qPrintable(QStringLiteral("out of memory, %1").arg(QString::fromLatin1(file))),
+                file, "exec '" THROWING_HELPER "' bad_alloc\n", 2, 60000, kOutOfTime);
+        }
+        row("exception, bitmap", "scene.bmp", "exec '" THROWING_HELPER "' other\n", 2, 60000,
+            QStringLiteral("Bitmap image is not valid"));
+        // The status a shell gives a missing command is the helper's own exit, not a failed start.
+        row("exit status 127", "scene.jpg", "exit 127\n", 2, 60000, lostJpeg);
         row("crash", "scene.jpg", "kill -SEGV $$\n", 2, 60000, lostJpeg);
         row("crash, bitmap", "scene.bmp", "kill -ABRT $$\n", 2, 60000,
             QStringLiteral("Bitmap image is not valid"));
@@ -171,6 +197,120 @@ class TestLoadBudget : public QObject {
             QCOMPARE(Outcome(kSamples + file, picture::client::kUnattended, waited),
                      QStringLiteral("The picture helper \"%1\" could not be started").arg(helper));
         }
+    }
+
+    // Cancel, or the job's end, answers at once whatever the helper does, and the next load goes
+    // ahead; the helper is reaped soon after without anyone waiting for it.
+    void endingAnswersAtOnce_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("destroy");
+        const QList<std::pair<const char*, QByteArray>> helpers = {
+            {"asleep, SIGTERM ignored", "trap '' TERM\nexec sleep 60\n"},
+            {"stopped", "kill -STOP $$\n"},
+            {"reply closed, asleep", "exec >&-\nexec sleep 60\n"},
+        };
+        for (const auto& [name, script] : helpers) {
+            QTest::addRow("%s, cancelled", name) << script << false;
+            QTest::addRow("%s, destroyed", name) << script << true;
+        }
+    }
+    void endingAnswersAtOnce() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, destroy);
+        const QString helper = dir_.filePath(QStringLiteral("stuck-helper.sh"));
+        const QString pidFile = helper + QStringLiteral(".pid");
+        QFile::remove(pidFile);
+        WriteScript(helper, "#!/bin/sh\necho $$ >\"$0.pid\"\n" + script);
+        const auto pid = [&pidFile] {
+            QFile f(pidFile);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+        };
+        auto job = std::make_unique<picture::client::PictureJob>();
+        {
+            const HelperOverride use(helper);
+            job->Start(kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
+            QVERIFY(QTest::qWaitFor([&] { return pid() > 0; }, 5000));
+        }
+        QTest::qWait(50); // into its sleep, or stopped
+        QElapsedTimer timer;
+        timer.start();
+        if (destroy) {
+            job.reset();
+            job = std::make_unique<picture::client::PictureJob>();
+        } else {
+            job->Cancel();
+        }
+        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
+        QSignalSpy finished(job.get(), &picture::client::PictureJob::finished);
+        job->Start(kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
+        QVERIFY(finished.wait(10000));
+        QVERIFY2(job->Picture().has_value(), qPrintable(job->Error()));
+        // Gone, not left a zombie: kill(pid, 0) finds a zombie too.
+        QVERIFY(QTest::qWaitFor([&pid] { return ::kill(pid(), 0) != 0; }, 5000));
+    }
+
+    // A game started under lower hard limits than the helper's gives the helper what it has, and
+    // loads what fits in it: the limit is no damaged picture. picture-info is the game's side here,
+    // run under the limit by a shell.
+    void lowInheritedLimits_data() {
+        QTest::addColumn<QByteArray>("limit");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("768 MiB of address space, jpeg")
+            << QByteArray("ulimit -v 786432") << "scene.jpg" << QByteArray("ok\t800x600");
+        QTest::newRow("768 MiB of address space, bitmap")
+            << QByteArray("ulimit -v 786432") << "scene.bmp" << QByteArray("ok\t320x240");
+        QTest::newRow("1 s of CPU time, jpeg")
+            << QByteArray("ulimit -t 1") << "scene.jpg" << QByteArray("ok\t800x600");
+    }
+    void lowInheritedLimits() {
+        QFETCH(QByteArray, limit);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+#ifdef TESSAROLL_SANITIZE
+        if (limit.startsWith("ulimit -v")) {
+            QSKIP("AddressSanitizer reserves far more address space than the limit");
+        }
+#endif
+        QProcess shell;
+        shell.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QString::fromLatin1(limit) + QStringLiteral(" && exec \"$0\" \"$1\""),
+                     QStringLiteral(PICTURE_INFO), kSamples + file});
+        QVERIFY(shell.waitForFinished(20000));
+        QCOMPARE(shell.readAllStandardOutput().trimmed(), expected);
+    }
+
+    // picture-info prints a file's name with the terminal's control characters escaped, in both
+    // of its programs (GIF is one of the kinds only Qt's readers place).
+    void pictureInfoEscapesNames_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("shown");
+        for (const char* suffix : {".jpg", ".gif"}) {
+            QTest::addRow("escape%s", suffix)
+                << QByteArray("red\x1b[31m") + suffix << QByteArray("red\\x1b[31m") + suffix;
+            QTest::addRow("newline and bell%s", suffix)
+                << QByteArray("two\nlines\a") + suffix << QByteArray("two\\x0alines\\x07") + suffix;
+            QTest::addRow("C1 control in UTF-8%s", suffix) << QByteArray("csi\xc2\x9b"
+                                                                         "2J") +
+                                                                  suffix
+                                                           << QByteArray("csi\\xc2\\x9b"
+                                                                         "2J") +
+                                                                  suffix;
+            QTest::addRow("backslash and letters%s", suffix)
+                << QByteArray("a\\x1b \xc3\xa9t\xc3\xa9") + suffix
+                << QByteArray("a\\\\x1b \xc3\xa9t\xc3\xa9") + suffix;
+        }
+    }
+    void pictureInfoEscapesNames() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, shown);
+        const QByteArray folder = QFile::encodeName(dir_.path()) + '/';
+        QProcess info;
+        info.start(QStringLiteral(PICTURE_INFO), {QFile::decodeName(folder + name)});
+        QVERIFY(info.waitForFinished(20000));
+        QCOMPARE(info.readAllStandardOutput(), "error\tCannot open file \"" + folder + shown +
+                                                   "\". No such file or directory.\n");
     }
 
     // Loads the player waits for with Cancel at hand get the generous budget; loads nobody can

@@ -670,18 +670,27 @@ class TestPictureLoader : public QObject {
                      QList<QByteArray>({"1048576", "2"}));
     }
 
-    // The helper decodes the file the game opened, even when its name points elsewhere by then.
+    // The helper decodes the file the game opened, even when its name points elsewhere by then:
+    // the name is swapped just before the real helper starts.
     void helperReadsTheOpenedFile() {
         const QString path = Temp(QStringLiteral("swapped.bmp"));
         const QString other = Temp(QStringLiteral("swapped-in.bmp"));
         Write(path, ReadAll(kSamples + QStringLiteral("scene.bmp")));
         Write(other, QByteArray("BM this is not a bitmap at all"));
+        const QString helper = Temp(QStringLiteral("swapping-helper.sh"));
+        Write(helper, "#!/bin/sh\nmv -f '" + QFile::encodeName(other) + "' '" +
+                          QFile::encodeName(path) +
+                          "' || exit 3\nexec '" TESSAROLL_HELPER "' \"$@\"\n");
+        QFile(helper).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner);
+        qputenv("TESSAROLL_PICTURE_HELPER", helper.toLocal8Bit());
         picture::client::PictureJob job;
         QSignalSpy finished(&job, &picture::client::PictureJob::finished);
         job.Start(path, kBoardAndThumbnail);
-        QCOMPARE(
-            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
-        QVERIFY(finished.wait(15000));
+        const bool ended = finished.wait(15000);
+        qunsetenv("TESSAROLL_PICTURE_HELPER");
+        QVERIFY(ended);
+        QVERIFY(!QFile::exists(other)); // swapped
         QVERIFY2(job.Picture().has_value(), qPrintable(job.Error()));
         QCOMPARE(job.Picture()->size, QSize(320, 240));
     }

@@ -126,7 +126,8 @@ class TestPictureCancel : public QObject {
 
         QVERIFY(progressSeen);
         QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
-        QVERIFY2(!helper.Running(), "the helper still runs"); // killed and reaped
+        // Killed, and reaped soon after without the window waiting for it.
+        QVERIFY2(QTest::qWaitFor([&] { return !helper.Running(); }, 2000), "the helper still runs");
         QVERIFY(!VisibleProgress());
         // As a cancelled dialog leaves it: stopped, the old picture, nothing moved.
         QVERIFY(!form->Timer1->Enabled());

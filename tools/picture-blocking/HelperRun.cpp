@@ -3,61 +3,24 @@
 #include "HelperRun.h"
 
 #include "HelperPath.h"
+#include "HelperProcess.h"
+#include "OpenWithin.h"
 #include "ReadOnlyFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace picture::blocking {
 
 namespace {
 
-// The exit status of a child whose exec of the helper failed, as a shell gives it.
-constexpr int kExecFailed = 127;
-
-enum class Read { Whole, Broken, OutOfTime };
-
-// Reads the reply until the helper closes it, within the wall clock of the load's budget.
-Read ReadReply(int reply, client::ReplyReader& reader, int wallClockMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(wallClockMs);
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            return Read::OutOfTime;
-        }
-        pollfd p{reply, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready == 0) {
-            return Read::OutOfTime;
-        }
-        if (ready < 0) {
-            return Read::Broken;
-        }
-        const ssize_t n = ::read(reply, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n == 0 ? Read::Whole : Read::Broken;
-        }
-        if (reader.Feed(buffer.data(), static_cast<std::size_t>(n)) ==
-            client::ReplyReader::State::Invalid) {
-            return Read::Broken;
-        }
-    }
-}
+// How long a killed helper is waited for before it is given up on: one that sits in the kernel on
+// a stalled mount cannot die until the mount answers, and the tool ends without it.
+constexpr int kKillGraceMs = 200;
 
 } // namespace
 
@@ -65,71 +28,61 @@ client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::st
                             int picture, client::LoadBudget budget, client::ReplyReader& reader,
                             rlim_t addressSpace) {
     using Way = client::HelperEnd::Way;
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
+    using Clock = std::chrono::steady_clock;
+    client::HelperProcess process;
+    if (!process.Start(helper, arguments, picture, budget.cpuSeconds, addressSpace)) {
         return {Way::NotStarted};
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(helper.c_str()));
-    for (const std::string& a : arguments) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    // Nothing of our environment but what the helper needs (HelperLaunch.h).
-    std::vector<std::string> environment = client::HelperEnvironment(::getpid());
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    // The whole reply fits in the pipe, so the helper is not woken once per 64 KiB read.
-    ::fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
-    const rlimit space{addressSpace, addressSpace};
-    // The child only makes system calls before exec, as vfork allows; it spares copying our pages.
-    const pid_t pid = ::vfork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
+    // Every wait below ends by this deadline, the reply's and the helper's end alike.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(budget.wallClockMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            break;
         }
-        client::SetUpHelperChild(picture, budget.cpuSeconds);
-        if (addressSpace != client::kAddressSpace && ::setrlimit(RLIMIT_AS, &space) != 0) {
-            ::_exit(client::kSetUpFailed);
+        pollfd watched[2];
+        nfds_t count = 0;
+        for (const int fd : {process.ReplyDescriptor(), process.EndDescriptor()}) {
+            if (fd >= 0) {
+                watched[count++] = {fd, POLLIN, 0};
+            }
         }
-        ::execve(helper.c_str(), argv.data(), envp.data());
-        ::_exit(kExecFailed);
+        const bool endSeen = process.EndDescriptor() >= 0;
+        if (::poll(watched, count,
+                   static_cast<int>(
+                       endSeen ? left : std::min<long long>(left, client::kReapPollMs))) < 0 &&
+            errno != EINTR) {
+            break;
+        }
+        if (process.Read(reader) == client::HelperProcess::Reply::Invalid) {
+            process.Kill();
+            process.WaitEnd(kKillGraceMs);
+            return {Way::Signalled, SIGKILL};
+        }
+        if (const auto end = process.TryReap()) {
+            process.Read(reader); // all it wrote is in the pipe by now
+            return *end;
+        }
     }
-    ::close(out[1]);
-    if (null >= 0) {
-        ::close(null);
-    }
-    if (pid < 0) {
-        ::close(out[0]);
-        return {Way::NotStarted};
-    }
-    const Read read = ReadReply(out[0], reader, budget.wallClockMs);
-    ::close(out[0]);
-    if (read != Read::Whole) {
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (read == Read::OutOfTime) {
-        return {Way::WallClock};
-    }
-    if (WIFSIGNALED(status)) {
-        return {Way::Signalled, WTERMSIG(status)};
-    }
-    const int code = WEXITSTATUS(status);
-    return {code == kExecFailed ? Way::NotStarted : Way::Exited, code};
+    process.Kill();
+    process.WaitEnd(kKillGraceMs);
+    return {Way::WallClock};
 }
 
 std::variant<client::ReplyPicture, client::LoadFailure>
 LoadReply(const std::string& path, protocol::PictureKind kind, const std::string& format,
           const std::vector<protocol::Size>& sizes, client::LoadBudget budget) {
-    const tk::ReadOnlyFile file(path.c_str());
+    // The open's time is the load's as in the game: what is left of it goes to the helper.
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<tk::ReadOnlyFile> opened = OpenWithin(path, budget.wallClockMs);
+    if (!opened) {
+        return client::OutOfTime{};
+    }
+    const tk::ReadOnlyFile& file = *opened;
+    budget.wallClockMs -= static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - started)
+                                               .count());
     // A folder opens fine on Linux and only fails at the first read; say so now.
     const int error = !file.IsOpen() ? file.Error() : file.Type() == S_IFDIR ? EISDIR : 0;
     if (error != 0) {

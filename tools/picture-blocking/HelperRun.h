@@ -19,8 +19,9 @@ namespace picture::blocking {
 
 // Runs helper with arguments (HelperArguments) on picture, an open descriptor, with the game's
 // environment and limits (HelperLaunch.h), feeding its reply to reader as it arrives, until it
-// ends or the budget's wall clock runs out (then it is killed). A lower addressSpace than the
-// game's proves that a decoder keeps within it.
+// ends or the budget's wall clock runs out: then it is killed, waited for briefly and given up on.
+// No wait outlasts the budget by more than that. A lower addressSpace than the game's proves that
+// a decoder keeps within it.
 client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::string>& arguments,
                             int picture, client::LoadBudget budget, client::ReplyReader& reader,
                             rlim_t addressSpace = client::kAddressSpace);

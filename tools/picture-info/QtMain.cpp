@@ -5,8 +5,10 @@
 #include "FullStop.h"
 #include "HelperLaunch.h"
 #include "LoadPicture.h"
+#include "Printable.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -27,14 +29,18 @@ int Run(const QString& path, const QString& outPath, picture::client::LoadBudget
             painter.drawImage(0, 0, picture.renderings.front());
             painter.end();
             if (!board.save(outPath, "PNG")) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
+                std::fprintf(
+                    stderr, "cannot write %s\n",
+                    picture::info::Printable(QFile::encodeName(outPath).toStdString()).c_str());
                 return 2;
             }
         }
         std::printf("ok\t%dx%d\n", picture.size.width(), picture.size.height());
         return 0;
     } catch (const tk::Exception& e) {
-        std::printf("error\t%s\n", tk::WithFullStop(e.Message().toStdString()).c_str());
+        std::printf("error\t%s\n", picture::info::Printable(
+                                       tk::WithFullStop(e.Message().toLocal8Bit().toStdString()))
+                                       .c_str());
         return 1;
     } catch (const std::bad_alloc&) {
         // What the game's default error box says for the same failure.

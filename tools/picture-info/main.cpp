@@ -17,6 +17,7 @@
 #include "HelperRun.h"
 #include "KnownKinds.h"
 #include "LoadFailure.h"
+#include "Printable.h"
 #include "ReplyReader.h"
 
 #include <algorithm>
@@ -109,13 +110,14 @@ int main(int argc, char** argv) {
         path, kind->kind, kind->format, kBoardAndThumbnail,
         asLoadImage ? picture::client::kAttended : picture::client::kUnattended);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
-        std::printf("error\t%s\n",
-                    tk::WithFullStop(picture::client::FailureText(*failure)).c_str());
+        std::printf("error\t%s\n", picture::info::Printable(
+                                       tk::WithFullStop(picture::client::FailureText(*failure)))
+                                       .c_str());
         return 1;
     }
     const auto& picture = std::get<picture::client::ReplyPicture>(outcome);
     if (out != nullptr && !WriteBoard(out, picture.renderings.front())) {
-        std::fprintf(stderr, "cannot write %s\n", out);
+        std::fprintf(stderr, "cannot write %s\n", picture::info::Printable(out).c_str());
         return 2;
     }
     std::printf("ok\t%dx%d\n", picture.own.width, picture.own.height);
