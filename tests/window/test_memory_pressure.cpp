@@ -1,5 +1,5 @@
 // The game under a limit on its address space, as `ulimit -v` sets one: Load Image through the
-// real dialog ends each time in the picture or in an error box, and never hangs or aborts. Run
+// real dialog loads the samples, and never hangs or aborts. Run
 // under a real X server, where Qt starts the threads the limit leaves no room for.
 //
 //   test_memory_pressure soft|hard BYTES [QtTest options]
@@ -28,7 +28,7 @@ class TestMemoryPressure : public QObject {
     Q_OBJECT
 
   private slots:
-    void loadImageEndsInAPictureOrABox_data() {
+    void loadImageLoadsTheSamples_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("photo") << "scene.jpg";
         QTest::newRow("bitmap") << "scene.bmp";
@@ -36,7 +36,7 @@ class TestMemoryPressure : public QObject {
         QTest::newRow("photo again") << "harbour.jpg";
     }
 
-    void loadImageEndsInAPictureOrABox() {
+    void loadImageLoadsTheSamples() {
         QFETCH(QString, name);
         std::vector<tk::MessageBoxRequest> boxes;
         const auto previous =
@@ -55,13 +55,10 @@ class TestMemoryPressure : public QObject {
         Form1->Nuova->click(); // returns once the load has ended, one way or the other
         tk::SetMessagePresenter(previous);
         QVERIFY(chosen);
-        if (boxes.empty()) {
-            QVERIFY(Form1->Mischia->isEnabled());
-            QVERIFY(Form1->BoardSurface() != before);
-        } else {
-            QCOMPARE(boxes.size(), std::size_t{1});
-            QVERIFY(!boxes.front().text.isEmpty());
-        }
+        // The helper runs within what the limit leaves it, and these samples fit.
+        QVERIFY2(boxes.empty(), qPrintable(boxes.empty() ? QString() : boxes.front().text));
+        QVERIFY(Form1->Mischia->isEnabled());
+        QVERIFY(Form1->BoardSurface() != before);
         // The window still paints.
         Form1->repaint();
     }
