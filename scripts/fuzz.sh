@@ -20,11 +20,15 @@ trap 'rm -rf "$work"' EXIT
 # seed TARGET CORPUS: the corpus starts from the sample pictures and the tests' fixtures, each
 # dressed as the target reads its input.
 # reply ARGS...: the helper's reply to standard input, started as the game starts it (its parent
-# named as the game, no descriptor but 0, 1 and 2), or it refuses to decode.
+# named as the game, no descriptor but 0, 1 and 2), or it refuses to decode. The helper of the
+# default build where there is one: the sanitizers' own calls are not on the lock-down's list,
+# so the fuzz build's helper is killed before it answers.
+reply_helper=build-fuzz/libexec/tessaroll-picture-helper
+[ -x build/libexec/tessaroll-picture-helper ] && reply_helper=build/libexec/tessaroll-picture-helper
 reply() {
     ASAN_OPTIONS=detect_leaks=0 bash -c 'for fd in /proc/$$/fd/*; do
             fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done 2>/dev/null
-        TESSAROLL_GAME_PID=$PPID exec "$0" "$@"' build-fuzz/libexec/tessaroll-picture-helper "$@" ||
+        TESSAROLL_GAME_PID=$PPID exec "$0" "$@"' "$reply_helper" "$@" ||
         true
 }
 seed() {
@@ -87,7 +91,8 @@ seed() {
         # (first byte even), or one preview fitted inside 200x200 (odd); the second byte splits.
         for f in images/*.jpg images/*.bmp images/*.ico images/*.png; do
             ext=${f##*.}
-            case "$ext" in jpg) kind=1 ;; bmp) kind=2 ;; ico) kind=3 ;; *) kind=7 ;; esac
+            # The numbers of their kinds, as picture/protocol/HelperRequest.h gives them.
+            case "$ext" in jpg) kind=1 ;; bmp) kind=2 ;; ico) kind=3 ;; png) kind=8 ;; *) kind=7 ;; esac
             { printf '\000\041'; reply "$kind" "$ext" fill 40 30 16 10 <"$f"; } >"$corpus/fill-${f##*/}"
             { printf '\001\041'; reply "$kind" "$ext" fit 200 200 <"$f"; } >"$corpus/fit-${f##*/}"
         done
