@@ -61,6 +61,18 @@ int ProcessDescriptor(pid_t pid) {
     ::_exit(127);
 }
 
+// vfork in a frame of its own, holding nothing of the caller's: no variable of the caller's can
+// then sit where the child, running on the same stack until exec, would overwrite it.
+[[gnu::noinline]] pid_t StartChild(const char* helper, char* const* argv, char* const* envp,
+                                   int reply, int null, int picture, const HelperLimits& limits,
+                                   const sigset_t& mask, int failed) {
+    const pid_t pid = ::vfork();
+    if (pid == 0) {
+        BecomeHelper(helper, argv, envp, reply, null, picture, limits, mask, failed);
+    }
+    return pid;
+}
+
 } // namespace
 
 bool HelperProcess::Start(const std::string& helper, const std::vector<std::string>& arguments,
@@ -100,11 +112,8 @@ bool HelperProcess::Start(const std::string& helper, const std::vector<std::stri
     ::pthread_sigmask(SIG_SETMASK, &all, &mask);
     // vfork spares copying the game's pages; the child only makes system calls before exec, and
     // this thread resumes once it has exec'd or ended.
-    const pid_t pid = ::vfork();
-    if (pid == 0) {
-        BecomeHelper(helper.c_str(), argv.data(), envp.data(), out[1], null, picture, limits, mask,
-                     failure[1]);
-    }
+    const pid_t pid = StartChild(helper.c_str(), argv.data(), envp.data(), out[1], null, picture,
+                                 limits, mask, failure[1]);
     ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     ::close(out[1]);
     ::close(failure[1]);
