@@ -162,29 +162,39 @@ QByteArray ReadWhole(int fd) {
 // An icon holds the same picture at several sizes, often smallest first. It is drawn at its own
 // size, so the one shown is the largest that fits the largest rendering (the board, in the
 // screen's own pixels), or the smallest when none does; of entries of one size, the last, which
-// is the deepest in the usual order.
-void ChooseIconEntry(QImageReader& reader, Size box) {
-    int chosen = 0;
-    QSize chosenSize;
-    bool chosenFits = false;
+// is the deepest in the usual order. The entries in that order of preference: one that turns out
+// damaged gives way to the next.
+std::vector<int> IconEntriesByPreference(QImageReader& reader, Size box) {
+    struct Entry {
+        int index;
+        long long area;
+        bool fits;
+    };
+    std::vector<Entry> entries;
     for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
         const QSize size = reader.size();
-        if (size.isEmpty()) {
-            continue;
-        }
-        const bool fits = size.width() <= box.width && size.height() <= box.height;
-        const long long area = static_cast<long long>(size.width()) * size.height();
-        const long long chosenArea =
-            static_cast<long long>(chosenSize.width()) * chosenSize.height();
-        const bool better = chosenSize.isEmpty() || (fits && !chosenFits) ||
-                            (fits == chosenFits && (fits ? area >= chosenArea : area < chosenArea));
-        if (better) {
-            chosen = i;
-            chosenSize = size;
-            chosenFits = fits;
+        if (!size.isEmpty()) {
+            entries.push_back({i, static_cast<long long>(size.width()) * size.height(),
+                               size.width() <= box.width && size.height() <= box.height});
         }
     }
-    reader.jumpToImage(chosen);
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.fits != b.fits) {
+            return a.fits;
+        }
+        if (a.area != b.area) {
+            return a.fits ? a.area > b.area : a.area < b.area;
+        }
+        return a.index > b.index;
+    });
+    std::vector<int> order;
+    for (const Entry& e : entries) {
+        order.push_back(e.index);
+    }
+    if (order.empty()) {
+        order.push_back(0); // whatever the reader makes of it
+    }
+    return order;
 }
 
 Result RenderWithQt(const Request& request, const QByteArray& format) {
@@ -206,24 +216,30 @@ Result RenderWithQt(const Request& request, const QByteArray& format) {
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, as it does for every kind
     const bool icon = protocol::RowOf(request.kind).decoder == protocol::Decoder::Icon;
-    if (icon) {
-        ChooseIconEntry(reader, Largest(request.sizes));
+    const std::vector<int> entries =
+        icon ? IconEntriesByPreference(reader, Largest(request.sizes)) : std::vector<int>{-1};
+    for (const int entry : entries) {
+        if (entry >= 0 && !reader.jumpToImage(entry)) {
+            continue;
+        }
+        // A top-down bitmap declares a negative height; a size the reader cannot tell is
+        // (-1, -1).
+        if (const QSize size = reader.size();
+            std::llabs(static_cast<long long>(size.width()) * size.height()) >
+            protocol::kMaxWholePixels) {
+            return Failed(protocol::Failure::TooLarge);
+        }
+        // Turned on the small renderings rather than by Qt on the whole picture, which would hold
+        // it twice. Debian's readers of the kinds read here report no orientation; one that does is
+        // turned like the streamed kinds. Icons have none.
+        reader.setAutoTransform(false);
+        const Orientation orientation = OrientationOf(reader.transformation());
+        QImage image;
+        if (reader.read(&image) && !image.isNull()) {
+            return FromImage(request, image, icon && !request.fit, orientation);
+        }
     }
-    // A top-down bitmap declares a negative height; a size the reader cannot tell is (-1, -1).
-    if (const QSize size = reader.size(); std::llabs(static_cast<long long>(size.width()) *
-                                                     size.height()) > protocol::kMaxWholePixels) {
-        return Failed(protocol::Failure::TooLarge);
-    }
-    // Turned on the small renderings rather than by Qt on the whole picture, which would hold it
-    // twice. Debian's readers of the kinds read here report no orientation; one that does is turned
-    // like the streamed kinds. Icons have none.
-    reader.setAutoTransform(false);
-    const Orientation orientation = OrientationOf(reader.transformation());
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        throw NotValid{};
-    }
-    return FromImage(request, image, icon && !request.fit, orientation);
+    throw NotValid{};
 }
 
 std::string ReadMetafile(int fd) {

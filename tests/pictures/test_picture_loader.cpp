@@ -375,15 +375,20 @@ class TestPictureLoader : public QObject {
     // the largest entry that fits the largest rendering is drawn, at its own size.
     void iconShowsLargestEntryThatFits_data() {
         QTest::addColumn<std::vector<QSize>>("targets");
-        QTest::addColumn<int>("shown"); // the side of the entry drawn
-        QTest::newRow("board") << std::vector<QSize>{{400, 300}, {160, 100}} << 256;
-        QTest::newRow("board at twice the scale") << std::vector<QSize>{{800, 600}} << 256;
-        QTest::newRow("a board too small for 256") << std::vector<QSize>{{200, 150}} << 48;
-        QTest::newRow("smaller than every entry") << std::vector<QSize>{{12, 12}} << 16;
+        QTest::addColumn<int>("damaged"); // the side of the entry cut short, if any
+        QTest::addColumn<int>("shown");   // the side of the entry drawn
+        const std::vector<QSize> board = {{400, 300}, {160, 100}};
+        QTest::newRow("board") << board << 0 << 256;
+        QTest::newRow("board at twice the scale") << std::vector<QSize>{{800, 600}} << 0 << 256;
+        QTest::newRow("a board too small for 256") << std::vector<QSize>{{200, 150}} << 0 << 48;
+        QTest::newRow("smaller than every entry") << std::vector<QSize>{{12, 12}} << 0 << 16;
+        // A file cut short, or an entry otherwise damaged: the next best entry shows instead.
+        QTest::newRow("largest entry damaged") << board << 256 << 48;
     }
 
     void iconShowsLargestEntryThatFits() {
         QFETCH(std::vector<QSize>, targets);
+        QFETCH(int, damaged);
         QFETCH(int, shown);
         const std::map<int, QColor> colours = {
             {16, Qt::red}, {32, Qt::green}, {48, Qt::blue}, {256, Qt::yellow}};
@@ -397,6 +402,9 @@ class TestPictureLoader : public QObject {
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             QVERIFY(image.save(&buffer, "png"));
+            if (side == damaged) {
+                png.truncate(png.size() / 2);
+            }
             QDataStream entry(&entries, QIODevice::Append);
             entry.setByteOrder(QDataStream::LittleEndian);
             entry << quint8(side % 256) << quint8(side % 256) << quint8(0) << quint8(0)
