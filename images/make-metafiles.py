@@ -15,6 +15,12 @@ SKY = (0, 0, 400, 200)
 SCENE = [
     ("rect", 0x00F0C080, SKY),                      # sky, light blue
     ("rect", 0x00308030, (0, 200, 400, 300)),       # grass
+    # Clouds of their own sizes, so that no two pieces of sky are alike.
+    ("ellipse", 0x00FFFFFF, (10, 15, 62, 35)),
+    ("ellipse", 0x00FFFFFF, (15, 78, 55, 94)),
+    ("ellipse", 0x00FFFFFF, (95, 20, 152, 44)),
+    ("ellipse", 0x00FFFFFF, (172, 8, 214, 26)),
+    ("ellipse", 0x00FFFFFF, (330, 128, 392, 156)),
     ("ellipse", 0x0000D0FF, (300, 30, 370, 100)),   # sun
     ("polygon", 0x004060A0, [(40, 200), (120, 90), (200, 200)]),   # brown hill
     ("polygon", 0x00507090, [(150, 200), (240, 60), (330, 200)]),  # second hill

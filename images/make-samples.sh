@@ -49,6 +49,8 @@ convert -size 800x600 gradient:'#1b1f5c'-'#f48a3a' \
     -fill '#6d4c41' -draw 'rectangle 203,330 207,470' -draw 'rectangle 598,380 602,520' \
     -fill '#ffffff' -draw 'circle 90,60 92,60' -draw 'circle 230,110 232,110' \
     -draw 'circle 560,50 562,50' -draw 'circle 700,130 702,130' -draw 'circle 330,40 332,40' \
+    -draw 'circle 60,180 62,180' -draw 'circle 250,205 252,205' -draw 'circle 430,160 432,160' \
+    -draw 'circle 545,225 547,225' \
     -fill '#e0e0e0' -draw 'circle 680,70 700,70' \
     -quality 88 -sampling-factor 2x2 -strip harbour.jpg
 
