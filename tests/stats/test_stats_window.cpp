@@ -5,6 +5,7 @@
 #include "TStringGrid.h"
 #include "Unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QPainter>
@@ -33,6 +34,8 @@ class TestStatsWindow : public QObject {
     void longCellsDrawAsTheirWholeText();
     void longCellIsJudgedOnAllItsBytes_data();
     void longCellIsJudgedOnAllItsBytes();
+    void tableIsToldToAssistiveTechnology();
+    void hugeTableIsToldByItsFirstCells();
 
   private:
     void WriteScores(const QByteArray& bytes);
@@ -390,6 +393,76 @@ void TestStatsWindow::longCellIsJudgedOnAllItsBytes() {
     const QString shown = form.StringGrid1->Texts()(0, 1);
     QVERIFY2(shown.startsWith(start), qPrintable(shown.left(10)));
     QCOMPARE(shown.size(), qsizetype(characters));
+}
+
+// A screen reader finds a table: the header row as column headers, every cell's text as shown,
+// and the selected row.
+void TestStatsWindow::tableIsToldToAssistiveTechnology() {
+    WriteScores("9\n3\n-\nTramonto.jpg\nPorto.jpg\n-\n5\n2\n"
+                "-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\n-\nBest\nA\nB\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    tk::TStringGrid* grid = form.StringGrid1;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells != nullptr);
+    QCOMPARE(cells->columnCount(), 9);
+    QCOMPARE(cells->rowCount(), 3);
+    const struct {
+        int row, col;
+        QString text;
+        QAccessible::Role role;
+    } expected[] = {
+        {0, 0, "Picture Name", QAccessible::ColumnHeader},
+        {0, 1, "Times Played", QAccessible::ColumnHeader},
+        {0, 8, "Best", QAccessible::ColumnHeader}, // the file's own header, past the eighth
+        {1, 0, "Tramonto.jpg", QAccessible::Cell},
+        {2, 1, "2", QAccessible::Cell},
+        {2, 8, "B", QAccessible::Cell},
+    };
+    for (const auto& e : expected) {
+        QAccessibleInterface* cell = cells->cellAt(e.row, e.col);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Name), e.text);
+        QCOMPARE(cell->role(), e.role);
+        QCOMPARE(cell->parent(), table);
+        QCOMPARE(table->indexOfChild(cell), e.row * 9 + e.col);
+        QCOMPARE(table->child(e.row * 9 + e.col), cell);
+    }
+    QCOMPARE(cells->columnDescription(0), QStringLiteral("Picture Name"));
+    const QList<QAccessibleInterface*> headers =
+        cells->cellAt(1, 0)->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.front()->text(QAccessible::Name), QStringLiteral("Picture Name"));
+    // The current row is selected, whole; a screen reader may select another.
+    QCOMPARE(cells->selectedRows(), QList<int>{1});
+    QVERIFY(cells->cellAt(1, 4)->state().selected);
+    QVERIFY(!cells->cellAt(2, 4)->state().selected);
+    QVERIFY(cells->selectRow(2));
+    QCOMPARE(grid->Row(), 2);
+    QVERIFY(!cells->selectRow(0)); // the header row is not a selection
+    // A cell on screen is where the grid draws it.
+    const QRect shown = cells->cellAt(1, 0)->rect();
+    QCOMPARE(shown.topLeft(), grid->viewport()->mapToGlobal(grid->CellRect(0, 1).topLeft()));
+}
+
+// Qt's tables count in int, and cells are made only when asked for: the largest grid is a table
+// of its first INT_MAX rows, and asking for its last cell costs nothing.
+void TestStatsWindow::hugeTableIsToldByItsFirstCells() {
+    WriteScores("134217725\n2147483647\nfirst\nsecond\n");
+    TForm2 form;
+    form.FormCreate(&form);
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(form.StringGrid1)->tableInterface();
+    QCOMPARE(cells->rowCount(), 2147483647);
+    QCOMPARE(cells->columnCount(), 134217725);
+    QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("second"));
+    QVERIFY(cells->cellAt(2147483646, 134217724) != nullptr);
+    QVERIFY(cells->cellAt(2147483647, 0) == nullptr);
 }
 
 QTEST_MAIN(TestStatsWindow)

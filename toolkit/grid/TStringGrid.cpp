@@ -3,6 +3,7 @@
 #include "TStringGrid.h"
 
 #include "Exception.h"
+#include "GridAccessible.h"
 #include "ShownText.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ constexpr int kTextInset = 2;
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallGridAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
