@@ -9,9 +9,11 @@
 #include "DeviceScale.h"
 #include "Form.h"
 #include "Hints.h"
+#include "Looks.h"
 #include "MessageBox.h"
 #include "PictureLoadProgress.h"
 #include "Random.h"
+#include "SamePixels.h"
 #include "TimeLimit.h"
 
 #include <QPainter>
@@ -114,6 +116,13 @@ void TForm1::NuovaClick(QObject*) {
         tk::SetShowHint(AntIm, true);
     }
     game_.ResetBoard();
+    // The whole picture is on the surface now: find the pieces no eye can tell apart, with the
+    // cells the next scramble will use, so a picture that looks whole is won.
+    const Grid5<TRect> cells = CellRectsOf(Image->width(), Image->height());
+    game_.Looks = LooksOf([this, &cells](Cell a, Cell b) {
+        return tk::SamePixels(boardSurface_, tk::DeviceRect(ToQRect(cells[a]), scale_),
+                              tk::DeviceRect(ToQRect(cells[b]), scale_));
+    });
     Mischia->setEnabled(true);
 }
 

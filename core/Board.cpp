@@ -11,14 +11,20 @@ void GameState::ResetBoard() {
     }
 }
 
-void GameState::ComputeCellRects(std::int32_t width, std::int32_t height) {
+Grid5<TRect> CellRectsOf(std::int32_t width, std::int32_t height) {
     const std::int32_t w = width / GridSize;
     const std::int32_t h = height / GridSize;
+    Grid5<TRect> rects;
     for (int c = 1; c <= GridSize; ++c) {
         for (int r = 1; r <= GridSize; ++r) {
-            CellRects[c][r] = TRect{w * (c - 1), h * (r - 1), w * c, h * r};
+            rects[c][r] = TRect{w * (c - 1), h * (r - 1), w * c, h * r};
         }
     }
+    return rects;
+}
+
+void GameState::ComputeCellRects(std::int32_t width, std::int32_t height) {
+    CellRects = CellRectsOf(width, height);
 }
 
 Cell CellAt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
@@ -37,13 +43,31 @@ void GameState::SwapCells(Cell a, Cell b) {
     Board[b] = t;
 }
 
+namespace {
+
+// The cell a piece belongs in (PieceNumber's inverse); numbers outside 6..30 land off the grid.
+Cell HomeOf(std::uint8_t piece) {
+    const std::int32_t col = (piece - 1) / GridSize;
+    return {col, piece - col * GridSize};
+}
+
+} // namespace
+
 bool GameState::IsSolved() const {
-    std::uint8_t expected = 6;
-    for (std::uint8_t piece : Board.Storage()) {
-        if (piece != expected) {
-            return false;
+    for (int c = 1; c <= GridSize; ++c) {
+        for (int r = 1; r <= GridSize; ++r) {
+            const Cell cell{c, r};
+            const std::uint8_t piece = Board[cell];
+            if (piece == PieceNumber(cell)) {
+                continue;
+            }
+            // A piece that looks exactly like the one that belongs here leaves the picture whole.
+            const Cell home = HomeOf(piece);
+            const std::uint8_t look = Looks[cell];
+            if (look == 0 || !Grid5<std::uint8_t>::Contains(home) || Looks[home] != look) {
+                return false;
+            }
         }
-        ++expected;
     }
     return true;
 }

@@ -28,6 +28,10 @@ struct GameState {
     TRect PieceRect;
     // The limit of the next game in minutes: 1, 3 or 5.
     std::int32_t Minutes = 1;
+    // For each cell, the look of the piece that belongs there: pieces of one nonzero look have
+    // pixel-identical imagery, so either counts as in place in the other's cell. 0 means "like
+    // no other piece", and a fresh value judges by piece numbers alone.
+    Grid5<std::uint8_t> Looks;
 
     // The board model (Board.cpp).
     void ResetBoard();

@@ -10,7 +10,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTest>
+
+#include <array>
+#include <vector>
 
 using namespace core;
 
@@ -34,6 +38,25 @@ bool SurfaceMatchesBoard(const GameState& game, const QImage& surface, const QIm
                 original.copy(Rect(game, HomeOf(game.Board[c][r]))))
                 return false;
     return true;
+}
+
+// Moves pieces with real clicks until the board holds target, cell by cell in storage order.
+int PlaceByClicks(WindowFixture& f, const Grid5<std::uint8_t>& target) {
+    const GameState& game = f.form->Game();
+    int swaps = 0;
+    for (int c = 1; c <= 5; ++c)
+        for (int r = 1; r <= 5; ++r) {
+            if (game.Board[c][r] == target[c][r])
+                continue;
+            for (int i = 0; i < 25; ++i)
+                if (game.Board.Storage()[static_cast<std::size_t>(i)] == target[c][r]) {
+                    f.ClickCell({i / 5 + 1, i % 5 + 1});
+                    break;
+                }
+            f.ClickCell({c, r});
+            ++swaps;
+        }
+    return swaps;
 }
 
 void ExpectCursors(TForm1* form, tk::TCursor others, tk::TCursor board) {
@@ -254,6 +277,115 @@ class TestGame : public QObject {
         f.ClickCell({5, 5});
         QVERIFY(game.IsSolved());
         QCOMPARE(f.boxes.size(), std::size_t{1});
+    }
+
+    // Two pieces of a picture swapped: the board's numbers are wrong either way, but when the
+    // pieces are pixel-identical the picture looks whole and is won.
+    void lookAlikePiecesWin_data() {
+        QTest::addColumn<bool>("twins");
+        QTest::addColumn<bool>("oddPixel");
+        QTest::newRow("twins") << true << false;
+        QTest::newRow("twins but for one pixel") << true << true;
+        QTest::newRow("all pieces differ") << false << false;
+    }
+    void lookAlikePiecesWin() {
+        QFETCH(bool, twins);
+        QFETCH(bool, oddPixel);
+        WindowFixture f;
+        TForm1* form = f.form;
+        const GameState& game = form->Game();
+        form->show();
+        const Cell a{2, 2};
+        const Cell b{4, 5};
+        QImage picture(f.MakePicture("base.bmp"));
+        const QRect cellA(80, 60, 80, 60);
+        const QRect cellB(240, 240, 80, 60);
+        if (twins) {
+            QPainter(&picture).drawImage(cellB.topLeft(), picture.copy(cellA));
+            if (oddPixel)
+                picture.setPixel(cellB.right(), cellB.bottom(),
+                                 picture.pixel(cellB.right(), cellB.bottom()) ^ 1u);
+        }
+        const QString path = QFileInfo(f.MakePicture("x.bmp")).absolutePath() + "/twins.png";
+        QVERIFY(picture.save(path, "PNG"));
+        f.Load(path);
+        const QImage original = form->BoardSurface().copy();
+        QCOMPARE(original.copy(cellA) == original.copy(cellB), twins && !oddPixel);
+
+        SeedRandom(7);
+        form->MischiaClick(form->Mischia);
+        Grid5<std::uint8_t> target;
+        for (int c = 1; c <= 5; ++c)
+            for (int r = 1; r <= 5; ++r)
+                target[c][r] = PieceNumber({c, r});
+        target[a] = PieceNumber(b);
+        target[b] = PieceNumber(a);
+        const int swaps = PlaceByClicks(f, target);
+        QCOMPARE(game.Board[a], PieceNumber(b));
+        QCOMPARE(game.Board[b], PieceNumber(a));
+        QCOMPARE(form->BoardSurface() == original, twins && !oddPixel);
+        if (twins && !oddPixel) {
+            QCOMPARE(f.Texts(), QStringList{"You have won in: 0 seconds \rTotal of: " +
+                                            QString::number(swaps) + " MOVEMENTS "});
+            QVERIFY(!form->Timer1->Enabled());
+            return;
+        }
+        // Anything the eye could tell apart still needs the exact place.
+        QVERIFY(f.boxes.empty());
+        QVERIFY(form->Timer1->Enabled());
+        f.ClickCell(a);
+        f.ClickCell(b);
+        QCOMPARE(form->BoardSurface(), original);
+        QCOMPARE(f.Texts(), QStringList{"You have won in: 0 seconds \rTotal of: " +
+                                        QString::number(swaps + 1) + " MOVEMENTS "});
+    }
+
+    // The samples with plain areas: their alike pieces, exchanged among themselves, still win.
+    void samplesWithAlikePiecesWin_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("alike"); // cells sharing their look with another
+        QTest::newRow("sky of the harbour") << "harbour.jpg" << 3;
+        QTest::newRow("icon on plain ground") << "badge.ico" << 24;
+        QTest::newRow("enhanced metafile") << "shapes.emf" << 5;
+        QTest::newRow("windows metafile") << "shapes.wmf" << 5;
+    }
+    void samplesWithAlikePiecesWin() {
+        QFETCH(QString, name);
+        QFETCH(int, alike);
+        WindowFixture f;
+        TForm1* form = f.form;
+        const GameState& game = form->Game();
+        form->show();
+        f.Load(QStringLiteral(TESSAROLL_SOURCE_DIR "/images/") + name);
+        QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes[0].text));
+        const QImage original = form->BoardSurface().copy();
+        // Each alike cell is to hold the next cell of its look, the last the first.
+        Grid5<std::uint8_t> target;
+        std::array<std::vector<Cell>, 31> groups;
+        for (int c = 1; c <= 5; ++c)
+            for (int r = 1; r <= 5; ++r) {
+                target[c][r] = PieceNumber({c, r});
+                if (game.Looks[c][r] != 0)
+                    groups[game.Looks[c][r]].push_back({c, r});
+            }
+        int counted = 0;
+        for (const std::vector<Cell>& group : groups) {
+            counted += static_cast<int>(group.size());
+            for (std::size_t i = 0; i < group.size(); ++i)
+                target[group[i]] = PieceNumber(group[(i + 1) % group.size()]);
+        }
+        QCOMPARE(counted, alike);
+        SeedRandom(11);
+        form->MischiaClick(form->Mischia);
+        PlaceByClicks(f, target);
+        Grid5<std::uint8_t> home;
+        for (int c = 1; c <= 5; ++c)
+            for (int r = 1; r <= 5; ++r)
+                home[c][r] = PieceNumber({c, r});
+        QVERIFY(game.Board.Storage() != home.Storage()); // the numbers are wrong, the picture whole
+        QCOMPARE(form->BoardSurface(), original);
+        QCOMPARE(f.boxes.size(), std::size_t{1});
+        QVERIFY(f.Texts().value(0).startsWith("You have won in: "));
     }
 
     void secondClickOnThePickedCellCountsAMove() {
