@@ -344,10 +344,9 @@ class TestGame : public QObject {
     void samplesWithAlikePiecesWin_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("alike"); // cells sharing their look with another
-        QTest::newRow("sky of the harbour") << "harbour.jpg" << 3;
+        // The photos and drawings have 25 pieces of their own (samplePiecesAllDiffer); an icon
+        // drawn at its own size leaves plain ground around it.
         QTest::newRow("icon on plain ground") << "badge.ico" << 24;
-        QTest::newRow("enhanced metafile") << "shapes.emf" << 5;
-        QTest::newRow("windows metafile") << "shapes.wmf" << 5;
     }
     void samplesWithAlikePiecesWin() {
         QFETCH(QString, name);
@@ -386,6 +385,26 @@ class TestGame : public QObject {
         QCOMPARE(form->BoardSurface(), original);
         QCOMPARE(f.boxes.size(), std::size_t{1});
         QVERIFY(f.Texts().value(0).startsWith("You have won in: "));
+    }
+
+    // The photo and drawing samples are chosen so that no two of their pieces are alike: each
+    // is won only by putting every piece in its own cell.
+    void samplePiecesAllDiffer_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"scene.jpg", "harbour.jpg", "mosaic.jpg", "scene.bmp", "scene.png",
+                                 "shapes.emf", "shapes.wmf"}) {
+            QTest::newRow(name) << name;
+        }
+    }
+    void samplePiecesAllDiffer() {
+        QFETCH(QString, name);
+        WindowFixture f;
+        f.form->show();
+        f.Load(QStringLiteral(TESSAROLL_SOURCE_DIR "/images/") + name);
+        QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes[0].text));
+        for (int c = 1; c <= 5; ++c)
+            for (int r = 1; r <= 5; ++r)
+                QCOMPARE(f.form->Game().Looks[c][r], 0);
     }
 
     void secondClickOnThePickedCellCountsAMove() {
