@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
+    # Qt's Wayland platform: the game runs natively on a Wayland desktop, sharp at any scale
+    qt6-wayland
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     # PNG, TIFF and WebP decoded row by row in the picture helper
     libpng-dev libtiff-dev libwebp-dev
