@@ -33,6 +33,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     # a window manager for the tests of what only a framed window shows
     openbox
+    # a headless Wayland compositor (and its screenshot client) for the native Wayland start
+    weston
     # a file system whose reads and opens never answer, for the tests of stalled mounts
     libfuse3-dev
     desktop-file-utils appstream time
