@@ -1,6 +1,7 @@
 // The start-up sequence: the application object and its two windows, ready to run.
 #include "Startup.h"
 
+#include "NoDisplayGuard.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -25,7 +26,10 @@ std::unique_ptr<tk::TApplication> StartUp(int& argc, char** argv) {
     // threads Qt converts and scales images on, keep the game at a third of its address space.
     mallopt(M_ARENA_MAX, 1);
     QThreadPool::globalInstance()->setStackSize(kPoolThreadStack);
-    auto application = std::make_unique<tk::TApplication>(argc, argv);
+    auto application = [&argc, argv] {
+        const NoDisplayGuard guard;
+        return std::make_unique<tk::TApplication>(argc, argv);
+    }();
     application->SetTitle(QStringLiteral("Corvantel - Tessaroll"));
     // Both drawings, whatever the screen: the window may be shown on a denser one later.
     QIcon icon;

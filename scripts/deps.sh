@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
+    # Qt's Wayland platform: the game runs natively on a Wayland desktop, sharp at any scale
+    qt6-wayland
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     # PNG, TIFF and WebP decoded row by row in the picture helper
     libpng-dev libtiff-dev libwebp-dev
@@ -31,6 +33,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libjpeg-turbo-progs
     # a window manager for the tests of what only a framed window shows
     openbox
+    # a headless Wayland compositor (and its screenshot client) for the native Wayland start
+    weston
     # a file system whose reads and opens never answer, for the tests of stalled mounts
     libfuse3-dev
     desktop-file-utils appstream time

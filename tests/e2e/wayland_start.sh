@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Starts the real game natively on Wayland, under a headless compositor with no X server at all,
+# and checks that its window reaches the screen: the compositor's own screenshot must show the
+# pure blue of the time bar.
+set -euo pipefail
+binary=$(realpath "$1")
+images=$(realpath "$2")
+
+work=$(mktemp -d)
+trap 'kill "${game:-}" "${weston:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/run" HOME="$work" XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY XDG_SESSION_TYPE
+export WAYLAND_DISPLAY=wayland-tessaroll
+
+fail() {
+    echo "FAIL: $*"
+    echo "-- game:" && cat "$work/game.log" 2>/dev/null
+    echo "-- compositor:" && tail -n 20 "$work/weston.log" 2>/dev/null
+    exit 1
+}
+
+# The CPU renderer (the headless default draws nothing); newer compositors name it differently.
+if weston --help 2>&1 | grep -q -- '--renderer'; then
+    renderer=--renderer=pixman
+else
+    renderer=--use-pixman
+fi
+# --debug lets a client take screenshots.
+weston --backend=headless-backend.so "$renderer" --socket="$WAYLAND_DISPLAY" \
+    --width=1280 --height=800 --debug >"$work/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+    kill -0 "$weston" 2>/dev/null || fail "the compositor ended"
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "the compositor opened no socket"
+
+cd "$work"
+cp -r "$images" "$work/images"
+QT_QPA_PLATFORM=wayland "$binary" >"$work/game.log" 2>&1 &
+game=$!
+
+# The time bar is about 190 x 15 pixels of pure blue; nothing else on the screen is.
+blue=0
+for _ in $(seq 30); do
+    sleep 1
+    kill -0 "$game" 2>/dev/null || fail "the game ended"
+    rm -f "$work"/wayland-screenshot-*.png
+    timeout 10 weston-screenshooter >/dev/null 2>&1 || continue
+    shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
+    [ -n "$shot" ] || continue
+    blue=$(convert "$shot" -fill black +opaque '#0000ff' -fill white -opaque '#0000ff' \
+        -format '%[fx:round(mean*w*h)]' info:)
+    [ "$blue" -gt 2000 ] && break
+done
+[ "$blue" -gt 2000 ] || fail "no window on the screen ($blue blue pixels)"
+grep -q 'tessaroll: no display' "$work/game.log" && fail "the game said it had no display"
+echo "ok: the window is on the Wayland screen ($blue blue pixels of the time bar)"
