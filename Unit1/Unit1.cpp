@@ -55,6 +55,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
     tk::SetupForm(this);
     tk::SetDefaultButton(this, Mischia);
+    // Assistive technology hears the bar as the time left; its steps last Minutes seconds.
+    perc->SetValueText([this](int bar) { return TimeLeftText(game_.Minutes * bar); });
+    boardHelp_ = Image->accessibleDescription();
+    TellBoard(BoardOutcome::Idle);
+}
+
+void TForm1::TellBoard(BoardOutcome outcome) {
+    Image->setAccessibleDescription(BoardStateText(game_, outcome) + QLatin1Char(' ') + boardHelp_);
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -67,6 +75,7 @@ void TForm1::NuovaClick(QObject*) {
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
     perc->SetProgress(0);
+    TellBoard(BoardOutcome::Idle);
     if (!OpenImm->Execute()) {
         return;
     }
@@ -160,6 +169,7 @@ void TForm1::MischiaClick(QObject*) {
     perc->SetProgress(BarSteps);
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
+    TellBoard(BoardOutcome::Playing);
 }
 
 void TForm1::ImageClick(QObject*) {
@@ -192,6 +202,8 @@ void TForm1::ImageClick(QObject*) {
         CheckWin();
     }
     game_.PickPending = !game_.PickPending;
+    // Only a win stops the game inside this handler.
+    TellBoard(Timer1->Enabled() ? BoardOutcome::Playing : BoardOutcome::Won);
 }
 
 void TForm1::CheckWin() {
@@ -239,6 +251,7 @@ void TForm1::Timer1Timer(QObject*) {
     perc->SetProgress(0);
     tk::ShowInformation(QString::fromStdString(LossText()));
     SetCursors({perc, AntIm, tassello, AntTass, Image}, tk::crDefault);
+    TellBoard(BoardOutcome::Lost);
 }
 
 void TForm1::ChooseSpeed(QAction* item, int minutes) {

@@ -3,6 +3,7 @@
 
 #include "DeviceScale.h"
 #include "GameState.h"
+#include "Spoken.h"
 #include "ui_Unit1.h"
 
 #include <QImage>
@@ -38,11 +39,14 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     void CheckWin();
     void SwapImagery(core::Cell a, core::Cell b);
     void ChooseSpeed(QAction* item, int minutes);
+    // Puts the board's state ahead of its help text in its accessible description.
+    void TellBoard(BoardOutcome outcome);
     // PieceRect and a cell of CellRects on the picture surfaces, in device pixels.
     QRect DevicePiece() const;
     QRect DeviceCell(core::Cell cell) const;
     core::GameState game_;
     QImage boardSurface_;
+    QString boardHelp_; // the board's description as the window description gives it
     // The device scale the loaded picture was rendered at: the screen's ratio adjusted so that
     // every cell is the same whole number of device pixels, which keeps swaps exact copies. A
     // window moved to a screen of another density keeps it until the next Load Image: Qt scales

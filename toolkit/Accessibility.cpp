@@ -26,29 +26,25 @@ class NamedByHint : public QAccessibleWidget {
     }
 };
 
-class GaugeAccessible : public NamedByHint, public QAccessibleValueInterface {
+// A read-only progress bar. It offers no value interface: Qt's AT-SPI bridge turns one into
+// Increase and Decrease actions, which a bar the program moves could only ignore. The progress
+// is told in words (the gauge's value text) as the value and, ahead of the gauge's own
+// description, as the description, which every screen reader reads with the name.
+class GaugeAccessible : public NamedByHint {
   public:
     explicit GaugeAccessible(TGauge* gauge) : NamedByHint(gauge, QAccessible::ProgressBar) {}
 
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::ValueInterface) {
-            return static_cast<QAccessibleValueInterface*>(this);
-        }
-        return NamedByHint::interface_cast(t);
-    }
-
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
-            return QString::number(Gauge()->Progress());
+            return Gauge()->ProgressText();
+        }
+        if (t == QAccessible::Description) {
+            const QString own = widget()->accessibleDescription();
+            const QString progress = Gauge()->ProgressText() + QLatin1Char('.');
+            return own.isEmpty() ? progress : progress + QLatin1Char(' ') + own;
         }
         return NamedByHint::text(t);
     }
-
-    QVariant currentValue() const override { return Gauge()->Progress(); }
-    void setCurrentValue(const QVariant&) override {} // the program moves it, not the player
-    QVariant maximumValue() const override { return Gauge()->MaxValue(); }
-    QVariant minimumValue() const override { return Gauge()->MinValue(); }
-    QVariant minimumStepSize() const override { return 1; }
 
   private:
     TGauge* Gauge() const { return static_cast<TGauge*>(widget()); }

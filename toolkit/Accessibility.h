@@ -1,5 +1,5 @@
 // What assistive technology learns of the toolkit's own controls: a picture control is a
-// graphic, a gauge a progress bar with its value and range, and either is named by its
+// graphic, a gauge a read-only progress bar told in words, and either is named by its
 // accessible name or, failing that, by its hint.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace tk {
 
@@ -20,6 +21,14 @@ int TGauge::PercentDone() const {
         return 0;
     }
     return static_cast<int>((static_cast<qint64>(progress_) - min_) * 100 / range);
+}
+
+void TGauge::SetValueText(ValueText text) {
+    valueText_ = std::move(text);
+}
+
+QString TGauge::ProgressText() const {
+    return valueText_ ? valueText_(progress_) : QStringLiteral("%1 %").arg(PercentDone());
 }
 
 void TGauge::Changed(int oldPercent) {
@@ -48,7 +57,9 @@ void TGauge::SetProgress(int value) {
     progress_ = std::clamp(value, min_, std::max(min_, max_));
     Changed(old);
     if (progress_ != before) {
-        QAccessibleValueChangeEvent event(this, progress_);
+        // The progress is told in the description (see Accessibility.cpp), so that is what
+        // changed for a listener.
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
     }
 }

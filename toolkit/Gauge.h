@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace tk {
 
@@ -32,6 +35,13 @@ class TGauge : public QWidget {
     // The whole-number share of the range that is filled, 0..100.
     int PercentDone() const;
 
+    // How assistive technology reads a progress: the program's words for what the band
+    // stands for (a time left, say), since a bare step count means nothing to a listener.
+    // Without one the progress is read as its percentage of the range.
+    using ValueText = std::function<QString(int progress)>;
+    void SetValueText(ValueText text);
+    QString ProgressText() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -42,6 +52,7 @@ class TGauge : public QWidget {
     int progress_ = 0;
     QColor fore_ = Qt::black;
     QColor back_ = Qt::white;
+    ValueText valueText_;
 };
 
 } // namespace tk

@@ -1,6 +1,7 @@
 // The open-picture dialog component: a file dialog for pictures with a preview pane.
 #include "OpenPictureDialog.h"
 
+#include "FittedColumns.h"
 #include "PictureLoader.h"
 #include "PicturePreviewPane.h"
 
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QTreeView>
 
 namespace picture::client {
 
@@ -52,6 +54,10 @@ QFileDialog& TOpenPictureDialog::Dialog() {
     pane_ = new PicturePreviewPane(&dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(pane_, 0, grid->columnCount(), grid->rowCount(), 1);
+    }
+    // Qt's default widths cut the detail view's Size column at every scale.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        KeepColumnsFitted(details);
     }
     QObject::connect(&dialog, &QFileDialog::currentChanged, pane_,
                      [pane = pane_](const QString& path) { pane->ShowFile(path); });

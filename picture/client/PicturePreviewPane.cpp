@@ -41,6 +41,10 @@ PicturePreviewPane::PicturePreviewPane(QWidget* parent)
     pictureArea_->setAlignment(Qt::AlignCenter);
     pictureArea_->setFrameShape(QFrame::StyledPanel);
     previewButton_->setToolTip(QStringLiteral("Preview"));
+    // An icon-only button is nameless to assistive technology; its hint is what it does.
+    previewButton_->setAccessibleName(QStringLiteral("Preview"));
+    // The area shows a picture or a caption; either way a listener hears what it is for.
+    pictureArea_->setAccessibleName(QStringLiteral("Picture preview"));
     // The dialog's window has no hint setting of its own; this button shows its hint anyway.
     tk::SetShowHint(previewButton_, true);
     previewButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -108,7 +112,12 @@ void PicturePreviewPane::Loaded(const QString& path) {
     path_ = path;
     label_->setText(
         QStringLiteral(" (%1x%2)").arg(loaded->size.width()).arg(loaded->size.height()));
+    // " (800x600)" read aloud is punctuation and an x; say what it is instead.
+    label_->setAccessibleName(QStringLiteral("Picture size: %1 by %2 pixels")
+                                  .arg(loaded->size.width())
+                                  .arg(loaded->size.height()));
     pictureArea_->setText(QString());
+    pictureArea_->setAccessibleDescription(QStringLiteral("The selected picture, reduced"));
     pictureArea_->setPixmap(
         FittedPixmap(picture_, QSize(kPictureSide, kPictureSide), devicePixelRatioF()));
     previewButton_->setEnabled(true);
@@ -117,8 +126,10 @@ void PicturePreviewPane::Loaded(const QString& path) {
 void PicturePreviewPane::ShowNone(const QString& caption) {
     picture_ = QImage();
     label_->setText(kPictureLabel);
+    label_->setAccessibleName(QStringLiteral("Picture size: none"));
     pictureArea_->setPixmap(QPixmap());
     pictureArea_->setText(caption);
+    pictureArea_->setAccessibleDescription(caption);
     previewButton_->setEnabled(false);
 }
 

@@ -6,12 +6,14 @@
 #include "ui_dialog_host.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -19,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +93,11 @@ class TestOpenPictureDialog : public QObject {
         QFile bad(dir_.filePath("broken.bmp"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("BM broken");
+        // A sparse file whose name is long and whose size is the widest text the Size column
+        // shows: "1,023.99 GiB".
+        QFile huge(dir_.filePath("the widest entry of its folder.bmp"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize((qint64(1023) << 30) + (qint64(1013) << 20)));
     }
 
     void cleanup() { picture::client::TOpenPictureDialog::SetExecuteHook(nullptr); }
@@ -168,6 +178,53 @@ class TestOpenPictureDialog : public QObject {
         QCOMPARE(button->isEnabled(), picture);
     }
 
+    void previewPaneIsNamedForAssistiveTechnology_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description"); // null: not checked
+        const QString scene = dir_.filePath("scene.jpg");
+        QTest::newRow("button") << scene << "PreviewButton"
+                                << "Preview" << QString();
+        QTest::newRow("button, disabled") << ""
+                                          << "PreviewButton"
+                                          << "Preview" << QString();
+        QTest::newRow("size") << scene << "PictureLabel"
+                              << "Picture size: 800 by 600 pixels" << QString();
+        QTest::newRow("no size") << ""
+                                 << "PictureLabel"
+                                 << "Picture size: none" << QString();
+        QTest::newRow("size gone") << dir_.filePath("broken.bmp") << "PictureLabel"
+                                   << "Picture size: none" << QString();
+        QTest::newRow("picture") << scene << "PictureImage"
+                                 << "Picture preview"
+                                 << "The selected picture, reduced";
+        QTest::newRow("no picture") << ""
+                                    << "PictureImage"
+                                    << "Picture preview"
+                                    << "(None)";
+    }
+
+    void previewPaneIsNamedForAssistiveTechnology() {
+        QFETCH(QString, path);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        picture::client::PicturePreviewPane pane;
+        pane.ShowFile(dir_.filePath("scene.jpg"));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.Loading(), 10000);
+        pane.ShowFile(path); // what the last selection showed is not left in the names
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.Loading(), 10000);
+        auto* widget = pane.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(node);
+        QCOMPARE(node->text(QAccessible::Name), name);
+        if (!description.isNull()) {
+            QCOMPARE(node->text(QAccessible::Description), description);
+        }
+    }
+
     // The button shows its hint on hover under the game's hint rules, which silence every
     // control of a window that has no hint setting, as the open dialog has none.
     void previewButtonHintOnHover() {
@@ -184,6 +241,56 @@ class TestOpenPictureDialog : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
         QCOMPARE(QToolTip::text(), QStringLiteral("Preview"));
         QToolTip::hideText();
+    }
+
+    void detailColumnsFitTheirContents_data() {
+        QTest::addColumn<int>("column");
+        QTest::newRow("Name") << 0;
+        QTest::newRow("Size") << 1;
+        QTest::newRow("Type") << 2;
+    }
+
+    // Whatever the screen's scale, a column is as wide as its widest entry and its title.
+    void detailColumnsFitTheirContents() {
+        QFETCH(int, column);
+        QWidget window;
+        auto* component = new picture::client::TOpenPictureDialog(&window);
+        component->setInitialDir(dir_.path());
+        window.show();
+        bool loaded = false;
+        bool fits = false;
+        QString seen;
+        QTimer::singleShot(0, this, [&] {
+            QFileDialog* dialog = OpenFileDialog();
+            if (!dialog)
+                return;
+            dialog->setViewMode(QFileDialog::Detail);
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+            const QAbstractItemView* entries = view; // its measure of a column is public here
+            const QString huge =
+                QDir(dir_.path()).canonicalPath() + "/the widest entry of its folder.bmp";
+            loaded = model && QTest::qWaitFor(
+                                  [&] {
+                                      const QModelIndex row = model->index(huge, column);
+                                      return row.isValid() && !row.data().toString().isEmpty();
+                                  },
+                                  5000);
+            fits = loaded &&
+                   QTest::qWaitFor(
+                       [&] {
+                           const int needed = std::max(entries->sizeHintForColumn(column),
+                                                       view->header()->sectionSizeHint(column));
+                           const int width = view->header()->sectionSize(column);
+                           seen = QStringLiteral("%1 wide, needs %2").arg(width).arg(needed);
+                           return width >= needed;
+                       },
+                       2000);
+            dialog->reject();
+        });
+        QVERIFY(!component->Execute());
+        QVERIFY(loaded);
+        QVERIFY2(fits, qPrintable(seen));
     }
 
     // The real dialog, driven through its list view and file name box.

@@ -52,7 +52,7 @@ class TestAccessibility : public QObject {
         QTest::newRow("piece under pointer")
             << "AntTass" << graphic << "Piece mouse is over" << true;
         QTest::newRow("thumbnail") << "AntIm" << graphic << "Preview Image" << true;
-        QTest::newRow("time bar") << "perc" << int(QAccessible::ProgressBar) << "Speed Bar" << true;
+        QTest::newRow("time bar") << "perc" << int(QAccessible::ProgressBar) << "Time left" << true;
         QTest::newRow("Stats") << "Stats1" << item << "Stats" << false;
         QTest::newRow("Quit") << "Quit1" << item << "Quit" << false;
         QTest::newRow("1 minute") << "N1minuto1" << item << "1 minute" << false;
@@ -100,21 +100,131 @@ class TestAccessibility : public QObject {
         QVERIFY(nodes.at("N3minuti1")->state().checked);
     }
 
-    void timeBarReportsValueAndRange() {
+    void timeBarKeepsItsHintForThePointer() {
+        WindowFixture f;
+        QCOMPARE(f.form->perc->toolTip(), QStringLiteral("Speed Bar"));
+    }
+
+    void timeBarIsReadOnly() {
         WindowFixture f;
         f.form->show();
         QAccessibleInterface* bar = Walk(QAccessible::queryAccessibleInterface(f.form)).at("perc");
-        QAccessibleValueInterface* value = bar->valueInterface();
-        QVERIFY(value);
-        QCOMPARE(value->minimumValue().toInt(), 0);
-        QCOMPARE(value->maximumValue().toInt(), 60);
-        QCOMPARE(value->currentValue().toInt(), 0);
+        // Qt's AT-SPI bridge offers Increase and Decrease on anything with a value interface.
+        QVERIFY(!bar->valueInterface());
+        if (QAccessibleActionInterface* actions = bar->actionInterface()) {
+            const QStringList names = actions->actionNames();
+            QVERIFY2(!names.contains(QAccessibleActionInterface::increaseAction()),
+                     qPrintable(names.join(',')));
+            QVERIFY2(!names.contains(QAccessibleActionInterface::decreaseAction()),
+                     qPrintable(names.join(',')));
+        }
+    }
 
+    void timeBarTellsTheTimeLeft_data() {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("1 minute, full") << 1 << 0 << "1 min left";
+        QTest::newRow("1 minute, a tick") << 1 << 1 << "59 s left";
+        QTest::newRow("3 minutes, a tick") << 3 << 1 << "2 min 57 s left";
+        QTest::newRow("3 minutes, 20 ticks") << 3 << 20 << "2 min left";
+        QTest::newRow("5 minutes, 59 ticks") << 5 << 59 << "5 s left";
+    }
+
+    void timeBarTellsTheTimeLeft() {
+        QFETCH(int, minutes);
+        QFETCH(int, ticks);
+        QFETCH(QString, value);
+        WindowFixture f;
+        f.form->show();
+        if (minutes == 3) {
+            f.form->N3minuti1Click(f.form->N3minuti1);
+        } else if (minutes == 5) {
+            f.form->N5minuti1Click(f.form->N5minuti1);
+        }
+        QAccessibleInterface* bar = Walk(QAccessible::queryAccessibleInterface(f.form)).at("perc");
         f.Load(f.MakePicture("p.bmp"));
         f.form->MischiaClick(f.form->Mischia);
-        WindowFixture::Fire(f.form->Timer2);
-        QCOMPARE(value->currentValue().toInt(), 59);
-        QCOMPARE(bar->text(QAccessible::Value), QStringLiteral("59"));
+        for (int i = 0; i < ticks; ++i) {
+            WindowFixture::Fire(f.form->Timer2);
+        }
+        QCOMPARE(bar->text(QAccessible::Value), value);
+        const QString description = bar->text(QAccessible::Description);
+        QVERIFY2(description.startsWith(value + QLatin1Char('.')), qPrintable(description));
+        QVERIFY2(description.contains(QStringLiteral("empty when it is lost")),
+                 qPrintable(description));
+    }
+
+    void timeBarIsEmptyAfterALoss() {
+        WindowFixture f;
+        QAccessibleInterface* bar = Walk(QAccessible::queryAccessibleInterface(f.form)).at("perc");
+        f.Load(f.MakePicture("p.bmp"));
+        f.form->MischiaClick(f.form->Mischia);
+        WindowFixture::Fire(f.form->Timer1);
+        QCOMPARE(bar->text(QAccessible::Value), QStringLiteral("No time left"));
+    }
+
+    void boardTellsTheGameAsItGoes_data() {
+        QTest::addColumn<QString>(
+            "play"); // s: start, p/P: click column 1 row 2 / column 4 row 5, l: loss
+        QTest::addColumn<QString>("state"); // the description's first sentences
+        QTest::newRow("before a game") << ""
+                                       << "No game running.";
+        QTest::newRow("started") << "s"
+                                 << "Moves: 0. No piece picked.";
+        QTest::newRow("picked") << "sp"
+                                << "Moves: 0. Picked: row 2, column 1.";
+        QTest::newRow("swapped") << "spP"
+                                 << "Moves: 1. No piece picked.";
+        QTest::newRow("picked again") << "spPP"
+                                      << "Moves: 1. Picked: row 5, column 4.";
+        QTest::newRow("lost") << "spPl"
+                              << "Lost: the time ran out. Moves: 1.";
+        QTest::newRow("restarted") << "spPls"
+                                   << "Moves: 0. No piece picked.";
+    }
+
+    void boardTellsTheGameAsItGoes() {
+        QFETCH(QString, play);
+        QFETCH(QString, state);
+        WindowFixture f;
+        f.Load(f.MakePicture("p.bmp"));
+        QAccessibleInterface* board =
+            Walk(QAccessible::queryAccessibleInterface(f.form)).at("Image");
+        for (const QChar step : play) {
+            switch (step.toLatin1()) {
+            case 's':
+                f.form->MischiaClick(f.form->Mischia);
+                break;
+            case 'p':
+                f.ClickCell(core::Cell{1, 2});
+                break;
+            case 'P':
+                f.ClickCell(core::Cell{4, 5});
+                break;
+            case 'l':
+                WindowFixture::Fire(f.form->Timer1);
+                break;
+            }
+        }
+        const QString description = board->text(QAccessible::Description);
+        QVERIFY2(description.startsWith(state + QLatin1Char(' ')), qPrintable(description));
+        // The help that says how to play stays after the state.
+        QVERIFY2(description.endsWith(QStringLiteral("click another to swap the two.")),
+                 qPrintable(description));
+    }
+
+    void boardSaysWonAfterAWin() {
+        WindowFixture f;
+        f.Load(f.MakePicture("p.bmp"));
+        QAccessibleInterface* board =
+            Walk(QAccessible::queryAccessibleInterface(f.form)).at("Image");
+        f.form->MischiaClick(f.form->Mischia);
+        const int swaps = f.SolveByClicks();
+        QCOMPARE(f.form->Game().Moves, swaps);
+        const QString description = board->text(QAccessible::Description);
+        QVERIFY2(description.startsWith(QStringLiteral("Won. Moves: %1. ").arg(swaps)),
+                 qPrintable(description));
     }
 
     void resultsAreReadOutAsMessageBoxes_data() {

@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "Timer.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -141,6 +142,31 @@ class TestToolkit : public QObject {
         QCOMPARE(counter.paints, 0);
         gauge.SetProgress(20); // 2 %
         QTRY_COMPARE(counter.paints, 1);
+    }
+
+    void gaugeIsReadAsItsValueText_data() {
+        QTest::addColumn<bool>("ownText");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("percentage by default") << false << "25 %";
+        QTest::newRow("the program's words") << true << "15 of 60";
+    }
+
+    void gaugeIsReadAsItsValueText() {
+        QFETCH(bool, ownText);
+        QFETCH(QString, value);
+        tk::TGauge gauge;
+        gauge.SetMaxValue(60);
+        gauge.SetProgress(15);
+        gauge.setAccessibleDescription(QStringLiteral("What is left."));
+        if (ownText) {
+            gauge.SetValueText(
+                [](int progress) { return QStringLiteral("%1 of 60").arg(progress); });
+        }
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&gauge);
+        QVERIFY(node);
+        QCOMPARE(node->role(), QAccessible::ProgressBar);
+        QCOMPARE(node->text(QAccessible::Value), value);
+        QCOMPARE(node->text(QAccessible::Description), value + QStringLiteral(". What is left."));
     }
 
     void gaugeHoldsBoundsAndDraws() {

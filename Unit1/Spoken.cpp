@@ -1,0 +1,36 @@
+// What the playing window tells assistive technology in words: the time left and the board.
+#include "Spoken.h"
+
+QString TimeLeftText(int seconds) {
+    if (seconds <= 0) {
+        return QStringLiteral("No time left");
+    }
+    const int minutes = seconds / 60;
+    const int rest = seconds % 60;
+    if (minutes == 0) {
+        return QStringLiteral("%1 s left").arg(rest);
+    }
+    if (rest == 0) {
+        return QStringLiteral("%1 min left").arg(minutes);
+    }
+    return QStringLiteral("%1 min %2 s left").arg(minutes).arg(rest);
+}
+
+QString BoardStateText(const core::GameState& game, BoardOutcome outcome) {
+    const QString moves = QStringLiteral("Moves: %1.").arg(game.Moves);
+    switch (outcome) {
+    case BoardOutcome::Idle:
+        return QStringLiteral("No game running.");
+    case BoardOutcome::Won:
+        return QStringLiteral("Won. ") + moves;
+    case BoardOutcome::Lost:
+        return QStringLiteral("Lost: the time ran out. ") + moves;
+    case BoardOutcome::Playing:
+        break;
+    }
+    if (game.PickPending) {
+        return moves + QStringLiteral(" No piece picked.");
+    }
+    return moves +
+           QStringLiteral(" Picked: row %1, column %2.").arg(game.PickedRow).arg(game.PickedCol);
+}
