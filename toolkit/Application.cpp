@@ -43,6 +43,11 @@ void TApplication::Created(QWidget* form) {
     if (!forms_.empty()) {
         // Only the main form's closing ends the program.
         form->setAttribute(Qt::WA_QuitOnClose, false);
+        // Owned by the main form, as a window of its own: transient for it, so a compositor
+        // keeps it above the main form and with it. It keeps its place and size.
+        const QPoint place = form->pos();
+        form->setParent(forms_.front(), form->windowFlags());
+        form->move(place);
     }
     forms_.push_back(form);
     RunCreateHandler(form);
