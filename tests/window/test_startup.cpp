@@ -48,6 +48,9 @@ class TestStartup : public QObject {
         // The statistics window is the playing window's own, where its description puts it.
         QCOMPARE(Form2->parentWidget(), Form1);
         QVERIFY(Form2->isWindow());
+        // X11 names a window transient for another (WM_TRANSIENT_FOR) only if it is a dialog.
+        QCOMPARE(Form2->windowType(), Qt::Dialog);
+        QVERIFY(Form2->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(Form2->pos(), QPoint(297, 304));
         QCOMPARE(Form2->minimumSize(), QSize(647, 276));
         QCOMPARE(Form2->maximumSize(), QSize(647, 276));
