@@ -43,6 +43,12 @@ void TApplication::Created(QWidget* form) {
     if (!forms_.empty()) {
         // Only the main form's closing ends the program.
         form->setAttribute(Qt::WA_QuitOnClose, false);
+        // Owned by the main form, as a window of its own: transient for it, so a compositor
+        // keeps it above the main form and floats it. X11 names a transient window only of the
+        // dialog type. It keeps its place, size and frame buttons.
+        const QPoint place = form->pos();
+        form->setParent(forms_.front(), (form->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        form->move(place);
     }
     forms_.push_back(form);
     RunCreateHandler(form);

@@ -17,8 +17,9 @@ class TApplication : public QApplication {
 
     void SetTitle(const QString& title);
 
-    // Creates a form; the first one becomes the main window. Its OnCreate handler runs through
-    // the dispatcher, so an error there is shown and the creation still completes.
+    // Creates a form; the first one becomes the main window and owns the others. Its OnCreate
+    // handler runs through the dispatcher, so an error there is shown and the creation still
+    // completes.
     template <typename Form> void CreateForm(Form*& reference) {
         auto* form = new Form();
         reference = form;

@@ -175,8 +175,14 @@ void ApplyWindowSettings(QWidget* form) {
         form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::WindowCloseButtonHint);
-        form->adjustSize();
-        form->setFixedSize(form->sizeHint());
+        // A form with a layout takes the size it asks for; one of placed controls keeps the
+        // size its description gives.
+        if (form->layout() != nullptr) {
+            form->adjustSize();
+            form->setFixedSize(form->sizeHint());
+        } else {
+            form->setFixedSize(form->size());
+        }
     }
     const QVariant left = form->property("Left");
     const QVariant top = form->property("Top");

@@ -23,18 +23,20 @@ MessagePresenter& Presenter() {
     return presenter;
 }
 
-// A message box centred on the screen, frame and all. Qt centres a parentless box there too,
-// but where no window has a frame yet (no window manager) it guesses one of 10 x 40 pixels and
-// leaves the box that far up and left of the centre. A window manager frames the box only after
-// it is shown: once the frame has settled, the box is centred again.
+// A message box centred on the screen, frame and all, whatever its owner. Qt centres a parentless
+// box there too (an owned one on its owner), but where no window has a frame yet (no window
+// manager) it guesses one of 10 x 40 pixels and leaves the box that far up and left of the centre.
+// A window manager frames the box only after it is shown: once the frame has settled, the box is
+// centred again.
 //
 // Once the box is shown its frame is read from its QWindow, not from the QWidget: the widget keeps
 // the frame it saw at its last move or resize, and a window manager may announce the frame only
 // after that, leaving the widget to believe, for as long as the box is open, that it has none.
 class ScreenCentredBox : public QMessageBox {
   public:
-    ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
-        : QMessageBox(icon, title, text, buttons) {
+    ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+                     QWidget* owner)
+        : QMessageBox(icon, title, text, buttons, owner) {
         // Qt widens a box for its title in the text's face only; a window manager's caption is
         // bold and shares the bar with its buttons. A row as wide as the caption needs keeps
         // the whole caption in view.
@@ -128,12 +130,21 @@ class ScreenCentredBox : public QMessageBox {
     int recentred_ = 0;
 };
 
+// The playing window while it is on screen: a box transient for it stays above it, where a
+// click on it would otherwise raise the window over the box (Wayland compositors do).
+QWidget* Owner() {
+    const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+    QWidget* main = application != nullptr ? application->MainForm() : nullptr;
+    return main != nullptr && main->isVisible() ? main : nullptr;
+}
+
 void ShowReal(const MessageBoxRequest& request) {
     // exec() runs a nested event loop: timers keep firing while the box waits for OK.
-    ScreenCentredBox box(
-        request.kind == MessageBoxRequest::Kind::Information ? QMessageBox::Information
-                                                             : QMessageBox::Critical,
-        request.caption, QString(request.text).replace(QLatin1Char('\r'), '\n'), QMessageBox::Ok);
+    ScreenCentredBox box(request.kind == MessageBoxRequest::Kind::Information
+                             ? QMessageBox::Information
+                             : QMessageBox::Critical,
+                         request.caption, QString(request.text).replace(QLatin1Char('\r'), '\n'),
+                         QMessageBox::Ok, Owner());
     // Texts name files the player did not choose the names of: shown as written, never read as
     // markup (a name may hold a heading or a link that would open a browser).
     box.setTextFormat(Qt::PlainText);

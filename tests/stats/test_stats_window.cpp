@@ -76,8 +76,11 @@ void TestStatsWindow::layoutFollowsTheDescription() {
     QVERIFY(!form.isVisible());
     QCOMPARE(form.pos(), QPoint(297, 304));
     QCOMPARE(form.size(), QSize(647, 276));
+    // Of one fixed size, so tiling compositors float it at that size: no maximise box either.
+    QCOMPARE(form.minimumSize(), QSize(647, 276));
+    QCOMPARE(form.maximumSize(), QSize(647, 276));
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(form.palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(form.font().pixelSize(), 11);
     QCOMPARE(form.Bevel1->geometry(), QRect(8, 8, 633, 233));
@@ -99,8 +102,9 @@ void TestStatsWindow::layoutFollowsTheDescription() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(grid->horizontalScrollBar()->isVisible());
     QVERIFY(!grid->verticalScrollBar()->isVisible());
-    // Anchored to the top-left corner: a bigger window leaves the controls alone.
+    // Asked to grow, it keeps its size and its controls their places.
     form.resize(900, 500);
+    QCOMPARE(form.size(), QSize(647, 276));
     QCOMPARE(grid->geometry(), QRect(16, 16, 617, 217));
     QCOMPARE(form.Bevel1->geometry(), QRect(8, 8, 633, 233));
 }

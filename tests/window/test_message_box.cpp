@@ -1,7 +1,7 @@
 // Where a real message box appears: centred on the screen, frame and all, whatever window is
-// active. Run on a 1280 x 1024 screen whose windows have no frame, as under an X server without a
-// window manager, and under a window manager that frames the box after it is shown. Each box is
-// wide enough for its whole caption.
+// active, and transient for the playing window while that is shown. Run on a 1280 x 1024 screen
+// whose windows have no frame, as under an X server without a window manager, and under a window
+// manager that frames the box after it is shown. Each box is wide enough for its whole caption.
 #include "Application.h"
 #include "CaptionWidth.h"
 #include "MessageBox.h"
@@ -19,6 +19,15 @@ class TestMessageBox : public QObject {
     Q_OBJECT
 
   private slots:
+    // The playing window's stand-in, created as start-up creates the playing window: the first
+    // form, so the main window. It opens where the playing window opens, of a fixed size as it
+    // is: the box it owns must not lean on it.
+    void initTestCase() {
+        static_cast<tk::TApplication*>(qApp)->CreateForm(main_);
+        main_->setFixedSize(511, 453);
+        main_->move(346, 133);
+    }
+
     void centredOnTheScreen_data() {
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("text");
@@ -37,16 +46,12 @@ class TestMessageBox : public QObject {
         QFETCH(QString, text);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(screen, QRect(0, 0, 1280, 1024));
-        // An active window where the playing window opens, of a fixed size as it is: the box must
-        // not lean on it. Its frame is then the box's own, and the box's first guess at its frame
-        // is right.
-        QWidget window;
-        window.setFixedSize(511, 453);
-        window.move(346, 133);
-        window.show();
-        window.activateWindow();
+        // The playing window, active: its frame is then the box's own, and the box's first guess
+        // at its frame is right.
+        main_->show();
+        main_->activateWindow();
         // A loaded machine can take seconds to hand a new window the focus.
-        QVERIFY(QTest::qWaitForWindowActive(&window, 20000));
+        QVERIFY(QTest::qWaitForWindowActive(main_, 20000));
         const auto previous = tk::SetMessagePresenter({}); // the real box
         // Centred to the pixel: an odd size leaves half a pixel either way.
         const auto centred = [&screen](const QRect& r) {
@@ -55,6 +60,8 @@ class TestMessageBox : public QObject {
         };
         // Where the player finds the box: a window manager frames it a moment after it shows.
         QRect seen;
+        const QWidget* owner = nullptr;
+        const QWindow* transientParent = nullptr;
         QElapsedTimer shown;
         QTimer poll;
         poll.setInterval(10);
@@ -65,6 +72,8 @@ class TestMessageBox : public QObject {
             }
             if (!shown.isValid()) {
                 shown.start();
+                owner = box->parentWidget();
+                transientParent = box->windowHandle()->transientParent();
             }
             // Until the X server has reported the mapped window, Qt knows it as 1 x 1. The
             // widget's own frameGeometry() may keep a frame older than the one on the screen.
@@ -84,6 +93,9 @@ class TestMessageBox : public QObject {
         }
         tk::SetMessagePresenter(previous);
         QVERIFY(seen.isValid());
+        QCOMPARE(owner, static_cast<const QWidget*>(main_));
+        QVERIFY(transientParent != nullptr);
+        QCOMPARE(transientParent, static_cast<const QWindow*>(main_->windowHandle()));
         const QString caption = error ? tk::ApplicationTitle() : QStringLiteral("Information");
         QCOMPARE(caption.isEmpty(), false);
         QVERIFY2(seen.width() >= tk::CaptionWidth(caption),
@@ -136,6 +148,47 @@ class TestMessageBox : public QObject {
         QCOMPARE(shown, error ? tk::ErrorBoxText(text) : text);
         QCOMPARE(format, Qt::PlainText);
     }
+
+    // A box shown before the playing window (a bad score file at start-up) has no owner to stay
+    // above; once the window is shown, every box is its own.
+    void ownedByThePlayingWindowOnceShown_data() {
+        QTest::addColumn<bool>("playingWindowShown");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("error before the window shows") << false << true;
+        QTest::newRow("error while it is shown") << true << true;
+        QTest::newRow("end of a game") << true << false;
+    }
+    void ownedByThePlayingWindowOnceShown() {
+        QFETCH(bool, playingWindowShown);
+        QFETCH(bool, error);
+        main_->setVisible(playingWindowShown);
+        const auto previous = tk::SetMessagePresenter({}); // the real box
+        bool boxSeen = false;
+        const QWidget* owner = nullptr;
+        const QWindow* transientParent = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            boxSeen = true;
+            owner = box->parentWidget();
+            transientParent = box->windowHandle()->transientParent();
+            box->accept();
+        });
+        if (error) {
+            tk::ShowErrorBox(QStringLiteral("Invalid numeric input."));
+        } else {
+            tk::ShowInformation(QStringLiteral("You've Lost!"));
+        }
+        tk::SetMessagePresenter(previous);
+        QVERIFY(boxSeen);
+        const QWidget* expected = playingWindowShown ? main_ : nullptr;
+        QCOMPARE(owner, expected);
+        QCOMPARE(transientParent,
+                 playingWindowShown ? static_cast<const QWindow*>(main_->windowHandle()) : nullptr);
+    }
+
+  private:
+    QWidget* main_ = nullptr;
 };
 
 // The game's application object, titled as the game is: error boxes bear its title.

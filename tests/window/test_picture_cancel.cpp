@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -202,6 +203,8 @@ class TestPictureCancel : public QObject {
         QSize minimum, maximum, size;
         QString title;
         QByteArray actions, motif;
+        const QWidget* owner = nullptr;
+        const QWindow* transientParent = nullptr;
         LoadShowingProgress(
             f,
             [&](QProgressDialog* progress) {
@@ -210,6 +213,8 @@ class TestPictureCancel : public QObject {
                 maximum = progress->maximumSize();
                 size = progress->size();
                 title = progress->windowTitle();
+                owner = progress->parentWidget();
+                transientParent = progress->windowHandle()->transientParent();
                 // What the box asks of a window manager, and what openbox then allows.
                 if (QGuiApplication::platformName() == QLatin1String("xcb")) {
                     QTest::qWait(300);
@@ -234,6 +239,10 @@ class TestPictureCancel : public QObject {
         QCOMPARE(minimum, maximum);
         QCOMPARE(size, minimum);
         QCOMPARE(title, QString("Corvantel - Tessaroll"));
+        // Transient for the playing window: a click on the window never hides it.
+        QCOMPARE(owner, static_cast<const QWidget*>(f.form));
+        QVERIFY(transientParent != nullptr);
+        QCOMPARE(transientParent, static_cast<const QWindow*>(f.form->windowHandle()));
         // Room for the title in a bold caption font beside an icon and caption buttons.
         QFont caption = QApplication::font();
         caption.setBold(true);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -44,6 +45,15 @@ class TestStartup : public QObject {
         QCOMPARE(seen[0].caption, QString("Corvantel - Tessaroll"));
         QVERIFY(!seen[0].playingWindowShown);
         QCOMPARE(app->MainForm(), Form1);
+        // The statistics window is the playing window's own, where its description puts it.
+        QCOMPARE(Form2->parentWidget(), Form1);
+        QVERIFY(Form2->isWindow());
+        // X11 names a window transient for another (WM_TRANSIENT_FOR) only if it is a dialog.
+        QCOMPARE(Form2->windowType(), Qt::Dialog);
+        QVERIFY(Form2->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(Form2->pos(), QPoint(297, 304));
+        QCOMPARE(Form2->minimumSize(), QSize(647, 276));
+        QCOMPARE(Form2->maximumSize(), QSize(647, 276));
         // Both creation handlers ran: the playing window's set the piece rectangle.
         QCOMPARE(Form1->Game().PieceRect, (core::TRect{0, 0, 96, 72}));
         QVERIFY(!Form2->isVisible());
@@ -65,6 +75,11 @@ class TestStartup : public QObject {
         Form1->Stats1->trigger();
         QVERIFY(Form2->isVisible());
         QVERIFY(Form1->isVisible());
+        // Transient for the playing window: a compositor keeps it above, and floats it.
+        QVERIFY(Form2->windowHandle() != nullptr);
+        QCOMPARE(Form2->windowHandle()->transientParent(), Form1->windowHandle());
+        QCOMPARE(Form2->pos(), QPoint(297, 304));
+        QCOMPARE(Form2->size(), QSize(647, 276));
         picture::client::TOpenPictureDialog::SetExecuteHook(nullptr);
         tk::SetMessagePresenter(nullptr);
     }
