@@ -16,21 +16,23 @@ QString TimeLeftText(int seconds) {
     return QStringLiteral("%1 min %2 s left").arg(minutes).arg(rest);
 }
 
-QString BoardStateText(const core::GameState& game, BoardOutcome outcome) {
-    const QString moves = QStringLiteral("Moves: %1.").arg(game.Moves);
-    switch (outcome) {
-    case BoardOutcome::Idle:
+QString BoardStateText(const core::Game& game) {
+    const QString moves = QStringLiteral("Moves: %1.").arg(game.Moves());
+    switch (game.State()) {
+    case core::Phase::NoPicture:
+    case core::Phase::Ready:
         return QStringLiteral("No game running.");
-    case BoardOutcome::Won:
+    case core::Phase::Won:
         return QStringLiteral("Won. ") + moves;
-    case BoardOutcome::Lost:
+    case core::Phase::Lost:
         return QStringLiteral("Lost: the time ran out. ") + moves;
-    case BoardOutcome::Playing:
+    case core::Phase::Running:
         break;
     }
-    if (game.PickPending) {
+    if (game.PickPending()) {
         return moves + QStringLiteral(" No piece picked.");
     }
-    return moves +
-           QStringLiteral(" Picked: row %1, column %2.").arg(game.PickedRow).arg(game.PickedCol);
+    return moves + QStringLiteral(" Picked: row %1, column %2.")
+                       .arg(game.PickedRow())
+                       .arg(game.PickedCol());
 }

@@ -1,17 +1,13 @@
 // What the playing window tells assistive technology in words: the time left and the board.
 #pragma once
 
-#include "GameState.h"
+#include "Game.h"
 
 #include <QString>
-
-// Where the game on the board stands, beyond what its state holds: a stopped game was won,
-// lost or never started, which the window knows from the handler that stopped it.
-enum class BoardOutcome { Idle, Playing, Won, Lost };
 
 // "2 min 30 s left", "45 s left", "No time left".
 QString TimeLeftText(int seconds);
 
 // The board's state in a sentence or two: the moves made and the picked piece's cell (rows
 // and columns count from 1, in the rules as for a listener), or how the game ended.
-QString BoardStateText(const core::GameState& game, BoardOutcome outcome);
+QString BoardStateText(const core::Game& game);

@@ -3,7 +3,6 @@
 
 #include "Unit2.h"
 
-#include "Board.h"
 #include "CopyRect.h"
 #include "Cursors.h"
 #include "DeviceScale.h"
@@ -12,7 +11,6 @@
 #include "Looks.h"
 #include "MessageBox.h"
 #include "PictureLoadProgress.h"
-#include "Random.h"
 #include "SamePixels.h"
 #include "TimeLimit.h"
 
@@ -56,26 +54,27 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     tk::SetupForm(this);
     tk::SetDefaultButton(this, Mischia);
     // Assistive technology hears the bar as the time left; its steps last Minutes seconds.
-    perc->SetValueText([this](int bar) { return TimeLeftText(game_.Minutes * bar); });
+    perc->SetValueText([this](int bar) { return TimeLeftText(game_.Minutes() * bar); });
     boardHelp_ = Image->accessibleDescription();
-    TellBoard(BoardOutcome::Idle);
+    TellBoard();
 }
 
-void TForm1::TellBoard(BoardOutcome outcome) {
-    Image->setAccessibleDescription(BoardStateText(game_, outcome) + QLatin1Char(' ') + boardHelp_);
+void TForm1::TellBoard() {
+    Image->setAccessibleDescription(BoardStateText(game_) + QLatin1Char(' ') + boardHelp_);
 }
 
 void TForm1::FormCreate(QObject*) {
-    SeedRandom(ClockSeed());
-    game_.PieceRect = TRect{0, 0, tassello->width(), tassello->height()};
+    random_.Seed(Random::ClockSeed());
+    geometry_.PieceRect = TRect{0, 0, tassello->width(), tassello->height()};
 }
 
 void TForm1::NuovaClick(QObject*) {
     // Stopping first means Load Image ends a running game even if the dialog is cancelled.
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
-    perc->SetProgress(0);
-    TellBoard(BoardOutcome::Idle);
+    game_.Stop();
+    perc->SetProgress(game_.Bar());
+    TellBoard();
     if (!OpenImm->Execute()) {
         return;
     }
@@ -124,23 +123,22 @@ void TForm1::NuovaClick(QObject*) {
     if (!tk::EffectiveShowHint(AntIm)) {
         tk::SetShowHint(AntIm, true);
     }
-    game_.ResetBoard();
     // The whole picture is on the surface now: find the pieces no eye can tell apart, with the
     // cells the next scramble will use, so a picture that looks whole is won.
     const Grid5<TRect> cells = CellRectsOf(Image->width(), Image->height());
-    game_.Looks = LooksOf([this, &cells](Cell a, Cell b) {
+    game_.Load(LooksOf([this, &cells](Cell a, Cell b) {
         return tk::SamePixels(boardSurface_, tk::DeviceRect(ToQRect(cells[a]), scale_),
                               tk::DeviceRect(ToQRect(cells[b]), scale_));
-    });
+    }));
     Mischia->setEnabled(true);
 }
 
 QRect TForm1::DevicePiece() const {
-    return tk::DeviceRect(ToQRect(game_.PieceRect), scale_);
+    return tk::DeviceRect(ToQRect(geometry_.PieceRect), scale_);
 }
 
 QRect TForm1::DeviceCell(Cell cell) const {
-    return tk::DeviceRect(ToQRect(game_.CellRects[cell]), scale_);
+    return tk::DeviceRect(ToQRect(geometry_.CellRects[cell]), scale_);
 }
 
 void TForm1::SwapImagery(Cell a, Cell b) {
@@ -152,9 +150,11 @@ void TForm1::SwapImagery(Cell a, Cell b) {
 }
 
 void TForm1::MischiaClick(QObject*) {
-    game_.ComputeCellRects(Image->width(), Image->height());
-    game_.Scramble([] { return RandomBelow(GridSize); },
-                   [this](Cell a, Cell b) { SwapImagery(a, b); });
+    geometry_.ComputeCellRects(Image->width(), Image->height());
+    if (!game_.Start([this] { return random_.Below(GridSize); },
+                     [this](Cell a, Cell b) { SwapImagery(a, b); })) {
+        return; // nothing loaded to scramble
+    }
     Image->update();
     tassello->update();
 
@@ -162,69 +162,62 @@ void TForm1::MischiaClick(QObject*) {
     Label1->hide();
     tk::SetShowHint(AntTass, false);
     tk::SetShowHint(tassello, false);
-    game_.PickPending = true;
     SetCursors({perc, AntIm, tassello, AntTass}, tk::crNo);
     tk::SetCursor(Image, tk::crHandPoint);
-    game_.Moves = 0;
-    perc->SetProgress(BarSteps);
+    perc->SetProgress(game_.Bar());
+    // Enabling a running timer leaves its countdown alone: Start ! during a game keeps its limit.
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
-    TellBoard(BoardOutcome::Playing);
+    TellBoard();
 }
 
 void TForm1::ImageClick(QObject*) {
-    if (!Timer1->Enabled()) {
-        return;
-    }
     const QPoint pos = Image->ClickPos();
-    const Cell cell = CellAt(pos.x(), pos.y(), Image->width(), Image->height());
-    if (!Grid5<TRect>::Contains(cell)) {
-        return; // a release over the board always lies on a cell; never read outside them
-    }
-    if (game_.PickPending) {
+    const ClickOutcome outcome =
+        game_.Click(CellAt(pos.x(), pos.y(), Image->width(), Image->height()));
+    const Cell cell = outcome.cell;
+    switch (outcome.kind) {
+    case ClickOutcome::Kind::Ignored:
+        return;
+    case ClickOutcome::Kind::Picked:
         Label2->show();
         tk::SetShowHint(tassello, true);
         tassello->show();
         tk::CopyRect(tassello->Canvas(scale_), DevicePiece(), boardSurface_, DeviceCell(cell));
         tassello->update();
-        game_.PickedCol = cell.Col;
-        game_.PickedRow = cell.Row;
-    } else {
-        const Cell picked{game_.PickedCol, game_.PickedRow};
-        tk::CopyRect(boardSurface_, DeviceCell(picked), boardSurface_, DeviceCell(cell));
+        break;
+    case ClickOutcome::Kind::Swapped:
+    case ClickOutcome::Kind::Won:
+        tk::CopyRect(boardSurface_, DeviceCell(outcome.picked), boardSurface_, DeviceCell(cell));
         tk::CopyRect(boardSurface_, DeviceCell(cell), tassello->Canvas(scale_), DevicePiece());
         Image->update();
-        game_.SwapCells(picked, cell);
-        ++game_.Moves;
         Label2->hide();
         tk::SetShowHint(tassello, false);
         tassello->hide();
-        CheckWin();
+        CheckWin(outcome);
+        break;
     }
-    game_.PickPending = !game_.PickPending;
-    // Only a win stops the game inside this handler.
-    TellBoard(Timer1->Enabled() ? BoardOutcome::Playing : BoardOutcome::Won);
+    TellBoard();
 }
 
-void TForm1::CheckWin() {
-    if (!game_.IsSolved() || !Timer1->Enabled()) {
+void TForm1::CheckWin(const ClickOutcome& outcome) {
+    if (outcome.kind != ClickOutcome::Kind::Won) {
         return;
     }
     Timer2->SetEnabled(false);
     // The game is won: the limit stops before the box opens, so no loss can follow while the
     // player reads it.
     Timer1->SetEnabled(false);
-    const std::int32_t seconds = game_.ElapsedSeconds(perc->Progress());
-    tk::ShowInformation(QString::fromStdString(WinText(seconds, game_.Moves)));
+    tk::ShowInformation(QString::fromStdString(WinText(outcome.seconds, game_.Moves())));
     SetCursors({perc, AntIm, tassello}, tk::crDefault);
     tassello->hide();
     Label2->hide();
     SetCursors({AntTass, Image}, tk::crDefault);
-    perc->SetProgress(BarSteps);
+    perc->SetProgress(game_.Bar());
 }
 
 void TForm1::ImageMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y) {
-    if (!Timer1->Enabled()) {
+    if (!game_.Running()) {
         return;
     }
     if (Label1->isHidden()) {
@@ -242,30 +235,32 @@ void TForm1::ImageMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y) {
 }
 
 void TForm1::Timer2Timer(QObject*) {
-    perc->SetProgress(perc->Progress() - 1);
+    game_.Tick();
+    perc->SetProgress(game_.Bar());
 }
 
 void TForm1::Timer1Timer(QObject*) {
+    if (!game_.LimitElapsed()) {
+        return;
+    }
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
-    perc->SetProgress(0);
+    perc->SetProgress(game_.Bar());
     tk::ShowInformation(QString::fromStdString(LossText()));
     SetCursors({perc, AntIm, tassello, AntTass, Image}, tk::crDefault);
-    TellBoard(BoardOutcome::Lost);
+    TellBoard();
 }
 
 void TForm1::ChooseSpeed(QAction* item, int minutes) {
-    if (Timer1->Enabled()) {
+    if (!game_.ChooseSpeed(minutes)) {
         return; // the limit of a running game cannot change
     }
     N1minuto1->setChecked(false);
     N3minuti1->setChecked(false);
     N5minuti1->setChecked(false);
-    Timer1->SetInterval(static_cast<int>(LimitPeriod(minutes)));
-    Timer2->SetInterval(
-        static_cast<int>(TickPeriod(static_cast<std::uint32_t>(Timer1->Interval()))));
+    Timer1->SetInterval(static_cast<int>(game_.LimitPeriod()));
+    Timer2->SetInterval(static_cast<int>(game_.TickPeriod()));
     item->setChecked(true);
-    game_.Minutes = minutes;
 }
 
 void TForm1::N1minuto1Click(QObject*) {

@@ -1,8 +1,11 @@
 // The playing window: the board, the two buttons, the previews, the time bar and the menu.
 #pragma once
 
+#include "BoardGeometry.h"
+#include "ClickOutcome.h"
 #include "DeviceScale.h"
-#include "GameState.h"
+#include "Game.h"
+#include "Random.h"
 #include "Spoken.h"
 #include "ui_Unit1.h"
 
@@ -30,21 +33,27 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_INVOKABLE void Stats1Click(QObject* Sender);
 
     // The game being played; only the handlers change it.
-    const core::GameState& Game() const { return game_; }
+    const core::Game& Game() const { return game_; }
+    // Where the cells and the enlarged pieces lie, in logical pixels.
+    const core::BoardGeometry& Geometry() const { return geometry_; }
+    // The scramble's generator, seeded from the clock at start-up: a seed replays a scramble.
+    core::Random& Generator() { return random_; }
 
     // What is drawn at the board's place: the scrambled imagery lives only here.
     const QImage& BoardSurface() const { return boardSurface_; }
 
   private:
-    void CheckWin();
+    void CheckWin(const core::ClickOutcome& outcome);
     void SwapImagery(core::Cell a, core::Cell b);
     void ChooseSpeed(QAction* item, int minutes);
     // Puts the board's state ahead of its help text in its accessible description.
-    void TellBoard(BoardOutcome outcome);
+    void TellBoard();
     // PieceRect and a cell of CellRects on the picture surfaces, in device pixels.
     QRect DevicePiece() const;
     QRect DeviceCell(core::Cell cell) const;
-    core::GameState game_;
+    core::Game game_;
+    core::BoardGeometry geometry_;
+    core::Random random_;
     QImage boardSurface_;
     QString boardHelp_; // the board's description as the window description gives it
     // The device scale the loaded picture was rendered at: the screen's ratio adjusted so that

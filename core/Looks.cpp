@@ -1,4 +1,4 @@
-// Which pieces look alike: the table GameState::Looks that lets a picture that looks whole win.
+// Which pieces look alike: pieces of one look count as in place in each other's cell.
 #include "Looks.h"
 
 #include "Board.h"

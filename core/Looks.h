@@ -1,7 +1,8 @@
-// Which pieces look alike: the table GameState::Looks that lets a picture that looks whole win.
+// Which pieces look alike: pieces of one look count as in place in each other's cell.
 #pragma once
 
-#include "Geometry.h"
+#include "Cell.h"
+#include "Grid5.h"
 
 #include <cstdint>
 #include <functional>

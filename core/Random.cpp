@@ -1,35 +1,23 @@
-// The game's pseudo-random generator: seeded once, drawn for the scramble.
+// The scramble's pseudo-random generator: seeded once, drawn for every scramble.
 #include "Random.h"
 
 #include <chrono>
-#include <random>
 
 namespace core {
 
-namespace {
-std::mt19937& Generator() {
-    static std::mt19937 generator;
-    return generator;
-}
-} // namespace
-
-void SeedRandom(std::uint32_t seed) {
-    Generator().seed(seed);
-}
-
-int RandomBelow(int bound) {
+int Random::Below(int bound) {
     // Rejection sampling rather than std::uniform_int_distribution, whose output differs
     // between standard libraries: a seed must replay the same game everywhere.
     const auto range = static_cast<std::uint32_t>(bound);
     const std::uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % range + 1) % range;
     std::uint32_t value;
     do {
-        value = Generator()();
+        value = generator_();
     } while (value > limit);
     return static_cast<int>(value % range);
 }
 
-std::uint32_t ClockSeed() {
+std::uint32_t Random::ClockSeed() {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<std::uint32_t>(ticks);
 }

@@ -1,14 +1,21 @@
-// The game's pseudo-random generator: seeded once, drawn for the scramble.
+// The scramble's pseudo-random generator: seeded once, drawn for every scramble.
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 namespace core {
 
-void SeedRandom(std::uint32_t seed);
-// A uniform value 0 .. bound-1, the same for a given seed on every compiler.
-int RandomBelow(int bound);
-// The seed the program uses: the low 32 bits of the monotonic high-resolution clock.
-std::uint32_t ClockSeed();
+class Random {
+  public:
+    void Seed(std::uint32_t seed) { generator_.seed(seed); }
+    // A uniform value 0 .. bound-1, the same for a given seed on every compiler.
+    int Below(int bound);
+    // The seed the program uses: the low 32 bits of the monotonic high-resolution clock.
+    static std::uint32_t ClockSeed();
+
+  private:
+    std::mt19937 generator_;
+};
 
 } // namespace core

@@ -1,8 +1,6 @@
 // The time limit of a game, the time bar's arithmetic and the texts that end a game.
 #include "TimeLimit.h"
 
-#include "GameState.h"
-
 namespace core {
 
 std::uint32_t LimitPeriod(std::int32_t minutes) {
@@ -13,8 +11,8 @@ std::uint32_t TickPeriod(std::uint32_t limitPeriod) {
     return limitPeriod / BarSteps;
 }
 
-std::int32_t GameState::ElapsedSeconds(std::int32_t bar) const {
-    return Minutes * (BarSteps - bar);
+std::int32_t ElapsedSeconds(std::int32_t minutes, std::int32_t bar) {
+    return minutes * (BarSteps - bar);
 }
 
 std::string WinText(std::int32_t seconds, std::int32_t moves) {

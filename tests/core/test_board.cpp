@@ -1,5 +1,6 @@
 // The board model: geometry, swaps, the solved test and the scramble.
 #include "Board.h"
+#include "BoardGeometry.h"
 #include "Random.h"
 
 #include <QTest>
@@ -14,27 +15,16 @@ class TestBoard : public QObject {
     Q_OBJECT
 
   private slots:
-    void startValues() {
-        const GameState g;
-        QCOMPARE(g.PickPending, false);
-        QCOMPARE(g.Moves, 0);
-        QCOMPARE(g.Minutes, 1);
-        QCOMPARE(g.PieceRect, TRect{});
-        QCOMPARE(g.CellRects[5][5], TRect{});
-        for (auto piece : g.Board.Storage())
-            QCOMPARE(piece, std::uint8_t{0});
-        QVERIFY(!g.IsSolved());
-    }
-
     void resetBoardIsSolvedInStorageOrder() {
-        GameState g;
-        g.ResetBoard();
-        QVERIFY(g.IsSolved());
+        PieceGrid board;
+        PieceGrid looks;
+        ResetBoard(board);
+        QVERIFY(IsSolved(board, looks));
         std::uint8_t expected = 6;
-        for (auto piece : g.Board.Storage())
+        for (auto piece : board.Storage())
             QCOMPARE(piece, expected++);
-        QCOMPARE(g.Board[2][3], std::uint8_t{13});
-        QCOMPARE((g.Board[Cell{5, 1}]), std::uint8_t{26});
+        QCOMPARE(board[2][3], std::uint8_t{13});
+        QCOMPARE((board[Cell{5, 1}]), std::uint8_t{26});
     }
 
     void cellAt_data() {
@@ -63,7 +53,7 @@ class TestBoard : public QObject {
     }
 
     void cellRects() {
-        GameState g;
+        BoardGeometry g;
         g.ComputeCellRects(400, 300);
         QCOMPARE(g.CellRects[1][1], (TRect{0, 0, 80, 60}));
         QCOMPARE(g.CellRects[5][5], (TRect{320, 240, 400, 300}));
@@ -83,42 +73,46 @@ class TestBoard : public QObject {
     }
 
     void swapCells() {
-        GameState g;
-        g.ResetBoard();
-        g.SwapCells({1, 1}, {5, 5});
-        QCOMPARE(g.Board[1][1], std::uint8_t{30});
-        QCOMPARE(g.Board[5][5], std::uint8_t{6});
-        QVERIFY(!g.IsSolved());
-        g.SwapCells({5, 5}, {1, 1});
-        QVERIFY(g.IsSolved());
-        g.SwapCells({3, 2}, {3, 2});
-        QVERIFY(g.IsSolved());
+        PieceGrid board;
+        PieceGrid looks;
+        ResetBoard(board);
+        SwapCells(board, {1, 1}, {5, 5});
+        QCOMPARE(board[1][1], std::uint8_t{30});
+        QCOMPARE(board[5][5], std::uint8_t{6});
+        QVERIFY(!IsSolved(board, looks));
+        SwapCells(board, {5, 5}, {1, 1});
+        QVERIFY(IsSolved(board, looks));
+        SwapCells(board, {3, 2}, {3, 2});
+        QVERIFY(IsSolved(board, looks));
     }
 
     void solvedTestLooksAtEveryEntry() {
-        GameState g;
+        PieceGrid board;
+        PieceGrid looks;
         for (int i = 0; i < 25; ++i) {
-            g.ResetBoard();
-            g.Board.Storage()[i] = 0;
-            QVERIFY2(!g.IsSolved(), qPrintable(QString("entry %1").arg(i)));
+            ResetBoard(board);
+            board.Storage()[i] = 0;
+            QVERIFY2(!IsSolved(board, looks), qPrintable(QString("entry %1").arg(i)));
         }
     }
 
     void scrambleReplaysFromDrawSequence() {
-        GameState g;
+        PieceGrid board;
+        PieceGrid looks;
         // A fixed, irregular sequence of draws: 100 passes take 400 of them.
         std::vector<int> draws;
         for (int i = 0; i < 400; ++i)
             draws.push_back((i * 7 + i / 3) % 5);
 
         auto run = [&](std::vector<std::pair<Cell, Cell>>& calls) {
-            g.ResetBoard();
+            ResetBoard(board);
             std::size_t next = 0;
-            g.Scramble([&] { return draws.at(next++); },
-                       [&](Cell a, Cell b) {
-                           // The imagery is exchanged before Board: Board still holds the old pair.
-                           calls.emplace_back(a, b);
-                       });
+            Scramble(
+                board, [&] { return draws.at(next++); },
+                [&](Cell a, Cell b) {
+                    // The imagery is exchanged before Board: Board still holds the old pair.
+                    calls.emplace_back(a, b);
+                });
             QCOMPARE(next, std::size_t{400});
         };
         std::vector<std::pair<Cell, Cell>> calls;
@@ -131,11 +125,11 @@ class TestBoard : public QObject {
             QCOMPARE(calls[pass].second, b);
         }
         // Replaying the recorded swaps on a solved board gives the same arrangement.
-        const auto scrambled = g.Board.Storage();
-        g.ResetBoard();
+        const auto scrambled = board.Storage();
+        ResetBoard(board);
         for (auto [a, b] : calls)
-            g.SwapCells(a, b);
-        QVERIFY(g.Board.Storage() == scrambled);
+            SwapCells(board, a, b);
+        QVERIFY(board.Storage() == scrambled);
         // Every piece is still there exactly once.
         std::vector<int> seen(31, 0);
         for (auto piece : scrambled)
@@ -145,12 +139,14 @@ class TestBoard : public QObject {
     }
 
     void scrambleOfEqualPairsStaysSolved() {
-        GameState g;
-        g.ResetBoard();
+        PieceGrid board;
+        PieceGrid looks;
+        ResetBoard(board);
         // Each pass draws (x, y, x, y): cell A is cell B every time.
         int n = 0;
         int swaps = 0;
-        g.Scramble(
+        Scramble(
+            board,
             [&] {
                 const int pass = n / 4;
                 const int v = (n % 2 == 0) ? pass % 5 : (pass * 3) % 5;
@@ -162,41 +158,44 @@ class TestBoard : public QObject {
                 ++swaps;
             });
         QCOMPARE(swaps, 100);
-        QVERIFY(g.IsSolved());
+        QVERIFY(IsSolved(board, looks));
     }
 
     void imageryIsSwappedBeforeBoard() {
-        GameState g;
-        g.ResetBoard();
+        PieceGrid board;
+        PieceGrid looks;
+        ResetBoard(board);
         std::vector<std::uint8_t> seenAtA;
         int n = 0;
         const int seq[] = {0, 0, 4, 4};
-        g.Scramble([&] { return seq[n++ % 4]; },
-                   [&](Cell a, Cell) { seenAtA.push_back(g.Board[a]); });
+        Scramble(
+            board, [&] { return seq[n++ % 4]; },
+            [&](Cell a, Cell) { seenAtA.push_back(board[a]); });
         // Pass 1 sees the solved board at (1,1); pass 2 sees it after one exchange.
         QCOMPARE(seenAtA[0], std::uint8_t{6});
         QCOMPARE(seenAtA[1], std::uint8_t{30});
     }
 
     void randomIsSeededAndInRange() {
-        SeedRandom(12345);
+        Random random;
+        random.Seed(12345);
         std::vector<int> first;
         std::vector<int> counts(5, 0);
         for (int i = 0; i < 5000; ++i) {
-            const int v = RandomBelow(5);
+            const int v = random.Below(5);
             QVERIFY(v >= 0 && v < 5);
             ++counts[v];
             first.push_back(v);
         }
         for (int c : counts)
             QVERIFY2(c > 850 && c < 1150, qPrintable(QString::number(c)));
-        SeedRandom(12345);
+        random.Seed(12345);
         for (int i = 0; i < 5000; ++i)
-            QCOMPARE(RandomBelow(5), first[i]);
+            QCOMPARE(random.Below(5), first[i]);
         // std::mt19937's first output for its default seed, 5489, is 3499211612 on every
         // library; our reduction of it must not depend on the library either.
-        SeedRandom(5489u);
-        QCOMPARE(RandomBelow(5), int(3499211612u % 5));
+        random.Seed(5489u);
+        QCOMPARE(random.Below(5), int(3499211612u % 5));
     }
 };
 

@@ -53,12 +53,13 @@ class TestLooks : public QObject {
         QFETCH(QList<QList<Cell>>, groups);
         QFETCH(QList<Cell>, swaps);
         QFETCH(bool, solved);
-        GameState g;
-        g.ResetBoard();
-        g.Looks = LooksFromGroups(groups);
+        PieceGrid board;
+        PieceGrid looks;
+        ResetBoard(board);
+        looks = LooksFromGroups(groups);
         for (qsizetype i = 0; i + 1 < swaps.size(); i += 2)
-            g.SwapCells(swaps[i], swaps[i + 1]);
-        QCOMPARE(g.IsSolved(), solved);
+            SwapCells(board, swaps[i], swaps[i + 1]);
+        QCOMPARE(IsSolved(board, looks), solved);
     }
 
     // A table that does not say two cells look alike never lets them stand in for each other.
@@ -73,21 +74,23 @@ class TestLooks : public QObject {
     void lookZeroOrMismatchedNeverMatches() {
         QFETCH(int, lookA);
         QFETCH(int, lookB);
-        GameState g;
-        g.ResetBoard();
+        PieceGrid board;
+        PieceGrid looks;
+        ResetBoard(board);
         const Cell a{1, 1}, b{3, 2};
-        g.Looks[a] = static_cast<std::uint8_t>(lookA);
-        g.Looks[b] = static_cast<std::uint8_t>(lookB);
-        g.SwapCells(a, b);
-        QVERIFY(!g.IsSolved());
+        looks[a] = static_cast<std::uint8_t>(lookA);
+        looks[b] = static_cast<std::uint8_t>(lookB);
+        SwapCells(board, a, b);
+        QVERIFY(!IsSolved(board, looks));
     }
 
     // Pieces outside 6..30 (a board never reset) belong nowhere, whatever the looks say.
     void unresetBoardIsNeverSolved() {
-        GameState g;
-        for (auto& look : g.Looks.Storage())
+        PieceGrid board;
+        PieceGrid looks;
+        for (auto& look : looks.Storage())
             look = 6;
-        QVERIFY(!g.IsSolved());
+        QVERIFY(!IsSolved(board, looks));
     }
 
     // Each row: a picture as one shade per cell; the looks name the first cell of each shade
@@ -134,14 +137,15 @@ class TestLooks : public QObject {
         for (int i = 0; i < 25; ++i)
             shades << (i % 3 == 0 ? 0 : i);
         const auto index = [](Cell c) { return (c.Col - 1) * 5 + (c.Row - 1); };
-        GameState g;
-        g.ResetBoard();
-        g.Looks = LooksOf([&](Cell a, Cell b) { return shades[index(a)] == shades[index(b)]; });
-        g.SwapCells({1, 1}, {5, 5}); // storage 0 and 24: both shade 0
-        g.SwapCells({1, 4}, {2, 2}); // storage 3 and 6: both shade 0
-        QVERIFY(g.IsSolved());
-        g.SwapCells({1, 2}, {1, 3}); // storage 1 and 2: shades 1 and 2
-        QVERIFY(!g.IsSolved());
+        PieceGrid board;
+        PieceGrid looks;
+        ResetBoard(board);
+        looks = LooksOf([&](Cell a, Cell b) { return shades[index(a)] == shades[index(b)]; });
+        SwapCells(board, {1, 1}, {5, 5}); // storage 0 and 24: both shade 0
+        SwapCells(board, {1, 4}, {2, 2}); // storage 3 and 6: both shade 0
+        QVERIFY(IsSolved(board, looks));
+        SwapCells(board, {1, 2}, {1, 3}); // storage 1 and 2: shades 1 and 2
+        QVERIFY(!IsSolved(board, looks));
     }
 };
 

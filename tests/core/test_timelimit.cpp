@@ -1,5 +1,4 @@
 // The time limit's arithmetic and the texts that end a game.
-#include "GameState.h"
 #include "TimeLimit.h"
 
 #include <QTest>
@@ -41,9 +40,7 @@ class TestTimeLimit : public QObject {
         QFETCH(int, minutes);
         QFETCH(int, bar);
         QFETCH(int, seconds);
-        GameState g;
-        g.Minutes = minutes;
-        QCOMPARE(g.ElapsedSeconds(bar), seconds);
+        QCOMPARE(ElapsedSeconds(minutes, bar), seconds);
     }
 
     void texts_data() {

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "Board.h"
+#include "BoardGeometry.h"
 #include "OpenPictureDialog.h"
 #include "Timer.h"
 
@@ -54,7 +55,7 @@ void WindowFixture::Fire(tk::TTimer* timer) {
 
 void WindowFixture::ClickCell(core::Cell cell) {
     // The cells of the board as it is now, whether or not a game has computed CellRects yet.
-    core::GameState geometry;
+    core::BoardGeometry geometry;
     geometry.ComputeCellRects(form->Image->width(), form->Image->height());
     const core::TRect& r = geometry.CellRects[cell];
     QTest::mouseClick(form->Image, Qt::LeftButton, {},
@@ -62,17 +63,17 @@ void WindowFixture::ClickCell(core::Cell cell) {
 }
 
 int WindowFixture::SolveByClicks() {
-    const core::GameState& game = form->Game();
+    const core::Game& game = form->Game();
     int swaps = 0;
     for (int c = 1; c <= 5; ++c) {
         for (int r = 1; r <= 5; ++r) {
             const std::uint8_t wanted = core::PieceNumber({c, r});
-            if (game.Board[c][r] == wanted) {
+            if (game.Board()[c][r] == wanted) {
                 continue;
             }
             core::Cell from;
             for (int i = 0; i < 25; ++i) {
-                if (game.Board.Storage()[i] == wanted) {
+                if (game.Board().Storage()[i] == wanted) {
                     from = {i / 5 + 1, i % 5 + 1};
                 }
             }

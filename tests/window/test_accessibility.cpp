@@ -221,7 +221,7 @@ class TestAccessibility : public QObject {
             Walk(QAccessible::queryAccessibleInterface(f.form)).at("Image");
         f.form->MischiaClick(f.form->Mischia);
         const int swaps = f.SolveByClicks();
-        QCOMPARE(f.form->Game().Moves, swaps);
+        QCOMPARE(f.form->Game().Moves(), swaps);
         const QString description = board->text(QAccessible::Description);
         QVERIFY2(description.startsWith(QStringLiteral("Won. Moves: %1. ").arg(swaps)),
                  qPrintable(description));

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Board.h"
+#include "BoardGeometry.h"
 #include "Cursors.h"
 #include "Hints.h"
 #include "Random.h"
@@ -25,31 +26,33 @@ Cell HomeOf(std::uint8_t piece) {
     return {col, piece - col * 5};
 }
 
-QRect Rect(const GameState& game, Cell c) {
-    const TRect& r = game.CellRects[c];
+QRect Rect(const BoardGeometry& geometry, Cell c) {
+    const TRect& r = geometry.CellRects[c];
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
 // Every cell of the surface shows the original imagery of the piece Board says lies there.
-bool SurfaceMatchesBoard(const GameState& game, const QImage& surface, const QImage& original) {
+bool SurfaceMatchesBoard(const TForm1* form, const QImage& original) {
+    const Game& game = form->Game();
+    const BoardGeometry& geometry = form->Geometry();
     for (int c = 1; c <= 5; ++c)
         for (int r = 1; r <= 5; ++r)
-            if (surface.copy(Rect(game, {c, r})) !=
-                original.copy(Rect(game, HomeOf(game.Board[c][r]))))
+            if (form->BoardSurface().copy(Rect(geometry, {c, r})) !=
+                original.copy(Rect(geometry, HomeOf(game.Board()[c][r]))))
                 return false;
     return true;
 }
 
 // Moves pieces with real clicks until the board holds target, cell by cell in storage order.
 int PlaceByClicks(WindowFixture& f, const Grid5<std::uint8_t>& target) {
-    const GameState& game = f.form->Game();
+    const Game& game = f.form->Game();
     int swaps = 0;
     for (int c = 1; c <= 5; ++c)
         for (int r = 1; r <= 5; ++r) {
-            if (game.Board[c][r] == target[c][r])
+            if (game.Board()[c][r] == target[c][r])
                 continue;
             for (int i = 0; i < 25; ++i)
-                if (game.Board.Storage()[static_cast<std::size_t>(i)] == target[c][r]) {
+                if (game.Board().Storage()[static_cast<std::size_t>(i)] == target[c][r]) {
                     f.ClickCell({i / 5 + 1, i % 5 + 1});
                     break;
                 }
@@ -76,7 +79,7 @@ class TestGame : public QObject {
     void loadShowsPictureAndEnablesStart() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         QCOMPARE(f.dialogRuns, 1);
         QVERIFY(f.boxes.empty());
@@ -96,74 +99,76 @@ class TestGame : public QObject {
     void startScramblesImageryAndBoardTogether() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
-        SeedRandom(7);
+        form->Generator().Seed(7);
         form->MischiaClick(form->Mischia);
         QVERIFY(!game.IsSolved());
-        QVERIFY(SurfaceMatchesBoard(game, form->BoardSurface(), original));
-        QCOMPARE(game.CellRects[5][5], (TRect{320, 240, 400, 300}));
-        QVERIFY(game.PickPending);
-        QCOMPARE(game.Moves, 0);
+        QVERIFY(SurfaceMatchesBoard(form, original));
+        QCOMPARE(form->Geometry().CellRects[5][5], (TRect{320, 240, 400, 300}));
+        QVERIFY(game.PickPending());
+        QCOMPARE(game.Moves(), 0);
         QCOMPARE(form->perc->Progress(), 60);
         QVERIFY(form->Timer1->Enabled());
         QVERIFY(form->Timer2->Enabled());
         ExpectCursors(form, tk::crNo, tk::crHandPoint);
         QVERIFY(form->tassello->HasPicture()); // the scratch piece of the last pass
-        QVERIFY(form->tassello->isVisible() || !form->isVisible());
+        QVERIFY(form->tassello->isVisibleTo(form));
         QVERIFY(!tk::EffectiveShowHint(form->tassello));
 
         // The same seed replays the same scramble from the solved picture.
-        const auto first = game.Board.Storage();
+        const auto first = game.Board().Storage();
         f.Load(f.MakePicture("p.bmp"));
-        SeedRandom(7);
+        form->Generator().Seed(7);
         form->MischiaClick(form->Mischia);
-        QVERIFY(game.Board.Storage() == first);
+        QVERIFY(game.Board().Storage() == first);
     }
 
     void startTwiceScramblesTheScrambledBoard() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
-        SeedRandom(11);
+        form->Generator().Seed(11);
         form->MischiaClick(form->Mischia);
-        SeedRandom(12);
+        form->Generator().Seed(12);
         form->MischiaClick(form->Mischia);
-        const auto twice = game.Board.Storage();
-        QVERIFY(SurfaceMatchesBoard(game, form->BoardSurface(), original));
+        const auto twice = game.Board().Storage();
+        QVERIFY(SurfaceMatchesBoard(form, original));
 
         // A state of its own replays the two scrambles on the model alone.
-        GameState replay;
-        replay.ResetBoard();
+        PieceGrid replay;
+        ResetBoard(replay);
         for (std::uint32_t seed : {11u, 12u}) {
-            SeedRandom(seed);
-            replay.Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
+            Random random;
+            random.Seed(seed);
+            Scramble(
+                replay, [&] { return random.Below(5); }, [](Cell, Cell) {});
         }
-        QVERIFY(replay.Board.Storage() == twice);
+        QVERIFY(replay.Storage() == twice);
     }
 
     void startDuringGameKeepsTheLimitAndDropsThePick() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         f.ClickCell({1, 1});
-        QVERIFY(!game.PickPending);
+        QVERIFY(!game.PickPending());
         QVERIFY(form->Label2->isVisible());
         form->Timer2Timer(form->Timer2);
         QCOMPARE(form->perc->Progress(), 59);
         f.ClickCell({2, 2});
-        QCOMPARE(game.Moves, 1);
+        QCOMPARE(game.Moves(), 1);
         QTest::qWait(150);
         f.ClickCell({3, 3});
         form->MischiaClick(form->Mischia);
-        QVERIFY(game.PickPending);
-        QCOMPARE(game.Moves, 0);
+        QVERIFY(game.PickPending());
+        QCOMPARE(game.Moves(), 0);
         QCOMPARE(form->perc->Progress(), 60);
         QVERIFY(!form->Label2->isVisible());
         // Enabling running timers leaves their countdowns alone.
@@ -187,12 +192,12 @@ class TestGame : public QObject {
         QFETCH(QString, text);
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
         const QImage thumbnail = form->AntIm->Picture().copy();
-        const auto board = game.Board.Storage();
+        const auto board = game.Board().Storage();
 
         const QString path = QFileInfo(f.MakePicture("x.bmp")).absolutePath() + "/" + name;
         if (!bytes.isEmpty()) {
@@ -214,7 +219,7 @@ class TestGame : public QObject {
         QCOMPARE(form->perc->Progress(), 0);
         QCOMPARE(form->BoardSurface(), surface);
         QCOMPARE(form->AntIm->Picture(), thumbnail);
-        QVERIFY(game.Board.Storage() == board);
+        QVERIFY(game.Board().Storage() == board);
         QVERIFY(form->Mischia->isEnabled());
         ExpectCursors(form, tk::crNo, tk::crHandPoint);
     }
@@ -222,7 +227,7 @@ class TestGame : public QObject {
     void cancelledDialogEndsTheGame() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
@@ -236,17 +241,17 @@ class TestGame : public QObject {
         f.ClickCell({1, 1});
         f.ClickCell({2, 1});
         QCOMPARE(form->BoardSurface(), surface);
-        QCOMPARE(game.Moves, 0);
+        QCOMPARE(game.Moves(), 0);
     }
 
     void winFromAKnownScramble() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
-        SeedRandom(2024);
+        form->Generator().Seed(2024);
         form->MischiaClick(form->Mischia);
         for (int i = 0; i < 15; ++i)
             form->Timer2Timer(form->Timer2);
@@ -264,13 +269,13 @@ class TestGame : public QObject {
         QCOMPARE(f.boxes[0].caption, QString("Information"));
         QCOMPARE(f.boxes[0].text.toLatin1(), "You have won in: 15 seconds \rTotal of: " +
                                                  QByteArray::number(swaps) + " MOVEMENTS ");
-        QCOMPARE(game.Moves, swaps);
+        QCOMPARE(game.Moves(), swaps);
         QCOMPARE(form->BoardSurface(), original); // pixel for pixel
         QVERIFY(!form->Timer1->Enabled());
         QCOMPARE(form->perc->Progress(), 60);
         QVERIFY(!form->tassello->isVisible());
         QVERIFY(!form->Label2->isVisible());
-        QVERIFY(game.PickPending);
+        QVERIFY(game.PickPending());
         ExpectCursors(form, tk::crDefault, tk::crDefault);
         // Clicks after the win change nothing.
         f.ClickCell({1, 1});
@@ -293,7 +298,7 @@ class TestGame : public QObject {
         QFETCH(bool, oddPixel);
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         form->show();
         const Cell a{2, 2};
         const Cell b{4, 5};
@@ -312,7 +317,7 @@ class TestGame : public QObject {
         const QImage original = form->BoardSurface().copy();
         QCOMPARE(original.copy(cellA) == original.copy(cellB), twins && !oddPixel);
 
-        SeedRandom(7);
+        form->Generator().Seed(7);
         form->MischiaClick(form->Mischia);
         Grid5<std::uint8_t> target;
         for (int c = 1; c <= 5; ++c)
@@ -321,8 +326,8 @@ class TestGame : public QObject {
         target[a] = PieceNumber(b);
         target[b] = PieceNumber(a);
         const int swaps = PlaceByClicks(f, target);
-        QCOMPARE(game.Board[a], PieceNumber(b));
-        QCOMPARE(game.Board[b], PieceNumber(a));
+        QCOMPARE(game.Board()[a], PieceNumber(b));
+        QCOMPARE(game.Board()[b], PieceNumber(a));
         QCOMPARE(form->BoardSurface() == original, twins && !oddPixel);
         if (twins && !oddPixel) {
             QCOMPARE(f.Texts(), QStringList{"You have won in: 0 seconds \rTotal of: " +
@@ -353,7 +358,7 @@ class TestGame : public QObject {
         QFETCH(int, alike);
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         form->show();
         f.Load(QStringLiteral(TESSAROLL_SOURCE_DIR "/images/") + name);
         QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes[0].text));
@@ -364,8 +369,8 @@ class TestGame : public QObject {
         for (int c = 1; c <= 5; ++c)
             for (int r = 1; r <= 5; ++r) {
                 target[c][r] = PieceNumber({c, r});
-                if (game.Looks[c][r] != 0)
-                    groups[game.Looks[c][r]].push_back({c, r});
+                if (game.Looks()[c][r] != 0)
+                    groups[game.Looks()[c][r]].push_back({c, r});
             }
         int counted = 0;
         for (const std::vector<Cell>& group : groups) {
@@ -374,14 +379,15 @@ class TestGame : public QObject {
                 target[group[i]] = PieceNumber(group[(i + 1) % group.size()]);
         }
         QCOMPARE(counted, alike);
-        SeedRandom(11);
+        form->Generator().Seed(11);
         form->MischiaClick(form->Mischia);
         PlaceByClicks(f, target);
         Grid5<std::uint8_t> home;
         for (int c = 1; c <= 5; ++c)
             for (int r = 1; r <= 5; ++r)
                 home[c][r] = PieceNumber({c, r});
-        QVERIFY(game.Board.Storage() != home.Storage()); // the numbers are wrong, the picture whole
+        QVERIFY(game.Board().Storage() !=
+                home.Storage()); // the numbers are wrong, the picture whole
         QCOMPARE(form->BoardSurface(), original);
         QCOMPARE(f.boxes.size(), std::size_t{1});
         QVERIFY(f.Texts().value(0).startsWith("You have won in: "));
@@ -404,47 +410,48 @@ class TestGame : public QObject {
         QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes[0].text));
         for (int c = 1; c <= 5; ++c)
             for (int r = 1; r <= 5; ++r)
-                QCOMPARE(f.form->Game().Looks[c][r], 0);
+                QCOMPARE(f.form->Game().Looks()[c][r], 0);
     }
 
     void secondClickOnThePickedCellCountsAMove() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
-        const auto board = game.Board.Storage();
+        const auto board = game.Board().Storage();
         f.ClickCell({3, 4});
-        QCOMPARE(game.PickedCol, 3);
-        QCOMPARE(game.PickedRow, 4);
+        QCOMPARE(game.PickedCol(), 3);
+        QCOMPARE(game.PickedRow(), 4);
         QVERIFY(form->tassello->isVisible());
         QVERIFY(tk::EffectiveShowHint(form->tassello));
         QCOMPARE(form->tassello->Picture().pixel(0, 0),
-                 surface.pixel(game.CellRects[3][4].Left, game.CellRects[3][4].Top));
+                 surface.pixel(form->Geometry().CellRects[3][4].Left,
+                               form->Geometry().CellRects[3][4].Top));
         // Two quick presses are one click: the piece stays picked.
-        const TRect& r = game.CellRects[3][4];
+        const TRect& r = form->Geometry().CellRects[3][4];
         const QPoint at(r.Left + 5, r.Top + 5);
         QTest::mouseClick(form->Image, Qt::LeftButton, {}, at);
         QTest::mouseDClick(form->Image, Qt::LeftButton, {}, at);
         QTest::mouseRelease(form->Image, Qt::LeftButton, {}, at);
-        QCOMPARE(game.Moves, 1);
-        QVERIFY(game.PickPending);
-        QVERIFY(game.Board.Storage() == board);
+        QCOMPARE(game.Moves(), 1);
+        QVERIFY(game.PickPending());
+        QVERIFY(game.Board().Storage() == board);
         QCOMPARE(form->BoardSurface(), surface);
         QVERIFY(!form->tassello->isVisible());
     }
 
     void clicksBeforeTheFirstStartAreIgnored() {
         WindowFixture f;
-        const GameState& game = f.form->Game();
+        const Game& game = f.form->Game();
         f.Load(f.MakePicture("p.bmp"));
         const QImage surface = f.form->BoardSurface().copy();
         f.ClickCell({1, 1});
         f.ClickCell({2, 2});
         QCOMPARE(f.form->BoardSurface(), surface);
-        QCOMPARE(game.Moves, 0);
+        QCOMPARE(game.Moves(), 0);
         QVERIFY(f.form->Label2->isHidden());
     }
 
@@ -480,13 +487,13 @@ class TestGame : public QObject {
     void lossThenStartAgainFromTheScrambledBoard() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         form->show();
         f.Load(f.MakePicture("p.bmp"));
         const QImage original = form->BoardSurface().copy();
         form->MischiaClick(form->Mischia);
         f.ClickCell({2, 3});
-        const auto board = game.Board.Storage();
+        const auto board = game.Board().Storage();
         WindowFixture::Fire(form->Timer1);
         QCOMPARE(f.Texts(), QStringList{"You've Lost!"});
         QCOMPARE(f.boxes[0].caption, QString("Information"));
@@ -494,38 +501,40 @@ class TestGame : public QObject {
         QVERIFY(!form->Timer2->Enabled());
         QCOMPARE(form->perc->Progress(), 0);
         ExpectCursors(form, tk::crDefault, tk::crDefault);
-        QVERIFY(game.Board.Storage() == board);
-        QVERIFY(!game.PickPending);
+        QVERIFY(game.Board().Storage() == board);
+        QVERIFY(!game.PickPending());
         QVERIFY(form->Label2->isVisible()); // the picked piece stays shown
         f.ClickCell({4, 4});
-        QVERIFY(game.Board.Storage() == board);
+        QVERIFY(game.Board().Storage() == board);
 
-        SeedRandom(99);
+        form->Generator().Seed(99);
         form->MischiaClick(form->Mischia);
-        const auto again = game.Board.Storage();
-        GameState replay;
-        replay.Board.Storage() = board;
-        SeedRandom(99);
-        replay.Scramble([] { return RandomBelow(5); }, [](Cell, Cell) {});
-        QVERIFY(replay.Board.Storage() == again);
-        QVERIFY(SurfaceMatchesBoard(game, form->BoardSurface(), original));
+        const auto again = game.Board().Storage();
+        PieceGrid replay;
+        replay.Storage() = board;
+        Random random;
+        random.Seed(99);
+        Scramble(
+            replay, [&] { return random.Below(5); }, [](Cell, Cell) {});
+        QVERIFY(replay.Storage() == again);
+        QVERIFY(SurfaceMatchesBoard(form, original));
     }
 
     void speedIsRefusedDuringAGame() {
         WindowFixture f;
         TForm1* form = f.form;
-        const GameState& game = form->Game();
+        const Game& game = form->Game();
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         form->N5minuti1->trigger();
         QVERIFY(form->N1minuto1->isChecked());
         QVERIFY(!form->N5minuti1->isChecked());
-        QCOMPARE(game.Minutes, 1);
+        QCOMPARE(game.Minutes(), 1);
         QCOMPARE(form->Timer1->Interval(), 60000);
         QCOMPARE(form->Timer2->Interval(), 1000);
         WindowFixture::Fire(form->Timer1);
         form->N5minuti1->trigger();
-        QCOMPARE(game.Minutes, 5);
+        QCOMPARE(game.Minutes(), 5);
         form->MischiaClick(form->Mischia);
         QVERIFY(form->Timer1->RemainingTime() > 200000);
         QVERIFY(form->Timer2->RemainingTime() > 4000);

@@ -142,8 +142,8 @@ class TestLayout : public QObject {
         QVERIFY(!form->Timer2->Enabled());
         QCOMPARE(form->Timer1->Interval(), 60000);
         QCOMPARE(form->Timer2->Interval(), 1000);
-        QCOMPARE(form->Game().PieceRect, (core::TRect{0, 0, 96, 72}));
-        QCOMPARE(form->Game().Minutes, 1);
+        QCOMPARE(form->Geometry().PieceRect, (core::TRect{0, 0, 96, 72}));
+        QCOMPARE(form->Game().Minutes(), 1);
         // Tab order: Start !, Load Image, then the group box.
         QCOMPARE(form->Mischia->nextInFocusChain(), form->Nuova);
     }
@@ -180,7 +180,7 @@ class TestLayout : public QObject {
         QVERIFY(!form->N1minuto1->isChecked());
         QCOMPARE(form->Timer1->Interval(), 300000);
         QCOMPARE(form->Timer2->Interval(), 5000);
-        QCOMPARE(form->Game().Minutes, 5);
+        QCOMPARE(form->Game().Minutes(), 5);
         // The checked item chosen again stays checked: marks change only through handlers.
         form->N5minuti1->trigger();
         QVERIFY(form->N5minuti1->isChecked());
@@ -188,7 +188,7 @@ class TestLayout : public QObject {
         QVERIFY(form->N3minuti1->isChecked());
         QVERIFY(!form->N5minuti1->isChecked());
         QCOMPARE(form->Timer2->Interval(), 3000);
-        QCOMPARE(form->Game().Minutes, 3);
+        QCOMPARE(form->Game().Minutes(), 3);
     }
 
     // The hint that appears when the pointer rests on a control, as the player sees it.

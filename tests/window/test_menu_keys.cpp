@@ -80,7 +80,7 @@ class TestMenuKeys : public QObject {
         Press(Qt::Key_Return);
         QTRY_VERIFY(!form->Opzioni1->isVisible());
         QCOMPARE(f.dialogRuns, 0); // Load Image had the focus: it must not have been pressed
-        QCOMPARE(form->Game().Minutes, minutes);
+        QCOMPARE(form->Game().Minutes(), minutes);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(form->Tempo1->actions().at(i)->isChecked(), i == index);
         }
@@ -95,12 +95,12 @@ class TestMenuKeys : public QObject {
         f.Load(f.MakePicture("p.bmp"));
         form->MischiaClick(form->Mischia);
         form->Mischia->setFocus();
-        const std::array<std::uint8_t, 25> scrambled = form->Game().Board.Storage();
+        const std::array<std::uint8_t, 25> scrambled = form->Game().Board().Storage();
         QVERIFY(OpenFromBar(form, form->File1));
         Hover(form->File1, form->Quit1);
         Press(Qt::Key_Return);
         QTRY_VERIFY(!form->isVisible());
-        QCOMPARE(form->Game().Board.Storage(), scrambled); // Start ! was not pressed again
+        QCOMPARE(form->Game().Board().Storage(), scrambled); // Start ! was not pressed again
         QCOMPARE(f.dialogRuns, 1);
         QVERIFY(f.boxes.empty());
     }

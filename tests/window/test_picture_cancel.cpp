@@ -136,7 +136,7 @@ class TestPictureCancel : public QObject {
         QCOMPARE(form->perc->Progress(), 0);
         QCOMPARE(form->BoardSurface(), surface);
         QCOMPARE(form->AntIm->Picture(), thumbnail);
-        QCOMPARE(form->Game().Moves, 0);
+        QCOMPARE(form->Game().Moves(), 0);
     }
 
     // A second Return meant for the file dialog lands on the progress window.

@@ -55,7 +55,7 @@ class TestStartup : public QObject {
         QCOMPARE(Form2->minimumSize(), QSize(647, 276));
         QCOMPARE(Form2->maximumSize(), QSize(647, 276));
         // Both creation handlers ran: the playing window's set the piece rectangle.
-        QCOMPARE(Form1->Game().PieceRect, (core::TRect{0, 0, 96, 72}));
+        QCOMPARE(Form1->Geometry().PieceRect, (core::TRect{0, 0, 96, 72}));
         QVERIFY(!Form2->isVisible());
         QCOMPARE(Form2->StringGrid1->ColCount(), qint64(5));
         QCOMPARE(Form2->StringGrid1->RowCount(), qint64(2));

@@ -1,33 +1,17 @@
-// Cells and rectangles: the shapes the board model talks in.
+// A 5 x 5 table indexed by cell, the shape of the board and of everything kept per cell.
 #pragma once
 
+#include "Cell.h"
+
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 namespace core {
 
-// A cell of the 5 x 5 board; columns run left to right, rows top to bottom, each 1..5.
-struct Cell {
-    std::int32_t Col = 0;
-    std::int32_t Row = 0;
-    friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-// Left, Top inclusive; Right, Bottom just outside the area.
-struct TRect {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
-    std::int32_t Width() const { return Right - Left; }
-    std::int32_t Height() const { return Bottom - Top; }
-    friend bool operator==(const TRect&, const TRect&) = default;
-};
-
 inline constexpr int GridSize = 5;
 
-// A 5 x 5 table indexed [column 1..5][row 1..5], stored column by column, so that
-// Storage() walks (1,1), (1,2), ..., (1,5), (2,1), ..., (5,5).
+// Indexed [column 1..5][row 1..5], stored column by column, so that Storage() walks (1,1),
+// (1,2), ..., (1,5), (2,1), ..., (5,5).
 template <typename T> class Grid5 {
   public:
     class Column {
@@ -58,6 +42,8 @@ template <typename T> class Grid5 {
     static bool Contains(Cell c) {
         return c.Col >= 1 && c.Col <= GridSize && c.Row >= 1 && c.Row <= GridSize;
     }
+
+    friend bool operator==(const Grid5&, const Grid5&) = default;
 
   private:
     static std::size_t Index(Cell c) {
