@@ -49,7 +49,8 @@ void SetCursors(std::initializer_list<QWidget*> controls, tk::TCursor cursor) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), load_(picture::client::LoadPictureShowingProgress) {
     setupUi(this);
     tk::SetupForm(this);
     tk::SetDefaultButton(this, Mischia);
@@ -85,9 +86,8 @@ void TForm1::NuovaClick(QObject*) {
     const qreal ratio = devicePixelRatioF();
     const tk::DeviceScale scale = tk::GridScale(Image->size(), GridSize, GridSize, ratio);
     const std::optional<picture::client::LoadedPicture> loaded =
-        picture::client::LoadPictureShowingProgress(
-            this, OpenImm->FileName(),
-            {tk::DeviceSize(Image->size(), scale), tk::DeviceSize(AntIm->size(), ratio)});
+        load_(this, OpenImm->FileName(),
+              {tk::DeviceSize(Image->size(), scale), tk::DeviceSize(AntIm->size(), ratio)});
     if (!loaded) {
         return;
     }

@@ -5,12 +5,18 @@
 #include "ClickOutcome.h"
 #include "DeviceScale.h"
 #include "Game.h"
+#include "PictureLoader.h"
 #include "Random.h"
 #include "Spoken.h"
 #include "ui_Unit1.h"
 
 #include <QImage>
 #include <QMainWindow>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
@@ -36,6 +42,11 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     const core::Game& Game() const { return game_; }
     // Where the cells and the enlarged pieces lie, in logical pixels.
     const core::BoardGeometry& Geometry() const { return geometry_; }
+    // How Load Image turns the chosen file into renderings at the sizes asked for: the picture
+    // helper behind the progress window, unless a caller hands in pictures of its own.
+    using PictureLoad = std::function<std::optional<picture::client::LoadedPicture>(
+        QWidget* window, const QString& path, const std::vector<QSize>& targets)>;
+    void SetPictureLoad(PictureLoad load) { load_ = std::move(load); }
     // The scramble's generator, seeded from the clock at start-up: a seed replays a scramble.
     core::Random& Generator() { return random_; }
 
@@ -54,6 +65,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
     core::Game game_;
     core::BoardGeometry geometry_;
     core::Random random_;
+    PictureLoad load_;
     QImage boardSurface_;
     QString boardHelp_; // the board's description as the window description gives it
     // The device scale the loaded picture was rendered at: the screen's ratio adjusted so that

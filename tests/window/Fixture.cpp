@@ -4,6 +4,7 @@
 #include "Board.h"
 #include "BoardGeometry.h"
 #include "OpenPictureDialog.h"
+#include "PictureLoadProgress.h"
 #include "Timer.h"
 
 #include <QPainter>
@@ -31,21 +32,48 @@ WindowFixture::~WindowFixture() {
     tk::SetMessagePresenter(previous_);
 }
 
-QString WindowFixture::MakePicture(const QString& name, QSize size) {
+QImage WindowFixture::MakeImage(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             image.setPixel(x, y, qRgb((x * 5 + y) % 256, (y * 3 + x / 7) % 256, (x * y) % 256));
         }
     }
+    return image;
+}
+
+QString WindowFixture::MakePicture(const QString& name, QSize size) {
     const QString path = dir_.filePath(name);
-    image.save(path);
+    MakeImage(size).save(path);
     return path;
 }
 
 void WindowFixture::Load(const QString& path) {
     dialogAnswer = path;
+    // A helper that cannot start fails this test, not the whole run.
+    try {
+        form->NuovaClick(form->Nuova);
+    } catch (const std::exception& e) {
+        QTest::qFail(qPrintable(QStringLiteral("Load Image of %1 failed: %2")
+                                    .arg(path, QString::fromUtf8(e.what()))),
+                     __FILE__, __LINE__);
+    }
+}
+
+void WindowFixture::LoadDecoded(const QImage& picture) {
+    form->SetPictureLoad([&picture](QWidget*, const QString&, const std::vector<QSize>& targets) {
+        picture::client::LoadedPicture loaded;
+        loaded.size = picture.size();
+        for (const QSize& target : targets) {
+            loaded.renderings.push_back(
+                picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        return std::optional(std::move(loaded));
+    });
+    dialogAnswer = dir_.filePath(QStringLiteral("decoded.png"));
     form->NuovaClick(form->Nuova);
+    form->SetPictureLoad(picture::client::LoadPictureShowingProgress);
 }
 
 void WindowFixture::Fire(tk::TTimer* timer) {

@@ -30,8 +30,14 @@ class WindowFixture {
     int dialogRuns = 0;
 
     // A 400 x 300 picture in which every pixel differs from its neighbours' cells.
+    static QImage MakeImage(QSize size = QSize(400, 300));
+    // MakeImage saved as a file of the temporary folder.
     QString MakePicture(const QString& name, QSize size = QSize(400, 300));
+    // Load Image of a file through the picture helper; a failure fails the test.
     void Load(const QString& path);
+    // Load Image of a picture decoded here, as the helper would render it: for tests of the
+    // play, which need no helper.
+    void LoadDecoded(const QImage& picture = MakeImage());
     // Fires a timer's event as if its interval had elapsed; it must be enabled.
     static void Fire(tk::TTimer* timer);
     // Clicks the centre of a cell with a real press and release.

@@ -100,7 +100,7 @@ class TestGame : public QObject {
         WindowFixture f;
         TForm1* form = f.form;
         const Game& game = form->Game();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         const QImage original = form->BoardSurface().copy();
         form->Generator().Seed(7);
         form->MischiaClick(form->Mischia);
@@ -119,7 +119,7 @@ class TestGame : public QObject {
 
         // The same seed replays the same scramble from the solved picture.
         const auto first = game.Board().Storage();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         form->Generator().Seed(7);
         form->MischiaClick(form->Mischia);
         QVERIFY(game.Board().Storage() == first);
@@ -129,7 +129,7 @@ class TestGame : public QObject {
         WindowFixture f;
         TForm1* form = f.form;
         const Game& game = form->Game();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         const QImage original = form->BoardSurface().copy();
         form->Generator().Seed(11);
         form->MischiaClick(form->Mischia);
@@ -155,7 +155,7 @@ class TestGame : public QObject {
         TForm1* form = f.form;
         const Game& game = form->Game();
         form->show();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         form->MischiaClick(form->Mischia);
         f.ClickCell({1, 1});
         QVERIFY(!game.PickPending());
@@ -193,7 +193,7 @@ class TestGame : public QObject {
         WindowFixture f;
         TForm1* form = f.form;
         const Game& game = form->Game();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
         const QImage thumbnail = form->AntIm->Picture().copy();
@@ -206,7 +206,10 @@ class TestGame : public QObject {
             file.write(bytes);
         }
         // The error escapes the handler into the dispatcher, as a real click would.
-        tk::Dispatch([&] { f.Load(path); });
+        tk::Dispatch([&] {
+            f.dialogAnswer = path;
+            form->NuovaClick(form->Nuova);
+        });
         QCOMPARE(f.boxes.size(), std::size_t{1});
         QCOMPARE(f.boxes[0].kind, tk::MessageBoxRequest::Kind::Error);
         if (!text.isEmpty()) {
@@ -228,7 +231,7 @@ class TestGame : public QObject {
         WindowFixture f;
         TForm1* form = f.form;
         const Game& game = form->Game();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
         f.dialogAnswer = std::nullopt;
@@ -249,7 +252,7 @@ class TestGame : public QObject {
         TForm1* form = f.form;
         const Game& game = form->Game();
         form->show();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         const QImage original = form->BoardSurface().copy();
         form->Generator().Seed(2024);
         form->MischiaClick(form->Mischia);
@@ -418,7 +421,7 @@ class TestGame : public QObject {
         TForm1* form = f.form;
         const Game& game = form->Game();
         form->show();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         form->MischiaClick(form->Mischia);
         const QImage surface = form->BoardSurface().copy();
         const auto board = game.Board().Storage();
@@ -446,7 +449,7 @@ class TestGame : public QObject {
     void clicksBeforeTheFirstStartAreIgnored() {
         WindowFixture f;
         const Game& game = f.form->Game();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         const QImage surface = f.form->BoardSurface().copy();
         f.ClickCell({1, 1});
         f.ClickCell({2, 2});
@@ -459,7 +462,7 @@ class TestGame : public QObject {
         WindowFixture f;
         TForm1* form = f.form;
         form->show();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         QTest::mouseMove(form->Image, QPoint(10, 10));
         QVERIFY(form->Label1->isHidden()); // no game yet
         form->MischiaClick(form->Mischia);
@@ -489,7 +492,7 @@ class TestGame : public QObject {
         TForm1* form = f.form;
         const Game& game = form->Game();
         form->show();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         const QImage original = form->BoardSurface().copy();
         form->MischiaClick(form->Mischia);
         f.ClickCell({2, 3});
@@ -524,7 +527,7 @@ class TestGame : public QObject {
         WindowFixture f;
         TForm1* form = f.form;
         const Game& game = form->Game();
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         form->MischiaClick(form->Mischia);
         form->N5minuti1->trigger();
         QVERIFY(form->N1minuto1->isChecked());
@@ -543,7 +546,7 @@ class TestGame : public QObject {
     void ticksHoldAtZero() {
         WindowFixture f;
         TForm1* form = f.form;
-        f.Load(f.MakePicture("p.bmp"));
+        f.LoadDecoded();
         form->MischiaClick(form->Mischia);
         for (int i = 0; i < 65; ++i)
             WindowFixture::Fire(form->Timer2);
