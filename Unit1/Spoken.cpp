@@ -1,5 +1,5 @@
 // What the playing window tells assistive technology in words: the time left and the board.
-#include "Spoken.h"
+#include "Unit1/Spoken.h"
 
 QString TimeLeftText(int seconds) {
     if (seconds <= 0) {

@@ -1,7 +1,7 @@
 // What the playing window tells assistive technology in words: the time left and the board.
 #pragma once
 
-#include "Game.h"
+#include "core/Game.h"
 
 #include <QString>
 

@@ -1,18 +1,18 @@
 // The playing window: the board, the two buttons, the previews, the time bar and the menu.
-#include "Unit1.h"
+#include "Unit1/Unit1.h"
 
-#include "Unit2.h"
+#include "Unit2/Unit2.h"
 
-#include "CopyRect.h"
-#include "Cursors.h"
-#include "DeviceScale.h"
-#include "Form.h"
-#include "Hints.h"
-#include "Looks.h"
-#include "MessageBox.h"
-#include "PictureLoadProgress.h"
-#include "SamePixels.h"
-#include "TimeLimit.h"
+#include "core/Looks.h"
+#include "core/TimeLimit.h"
+#include "picture/client/PictureLoadProgress.h"
+#include "toolkit/CopyRect.h"
+#include "toolkit/Cursors.h"
+#include "toolkit/DeviceScale.h"
+#include "toolkit/Form.h"
+#include "toolkit/Hints.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/SamePixels.h"
 
 #include <QPainter>
 

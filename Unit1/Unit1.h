@@ -1,13 +1,13 @@
 // The playing window: the board, the two buttons, the previews, the time bar and the menu.
 #pragma once
 
-#include "BoardGeometry.h"
-#include "ClickOutcome.h"
-#include "DeviceScale.h"
-#include "Game.h"
-#include "PictureLoader.h"
-#include "Random.h"
-#include "Spoken.h"
+#include "Unit1/Spoken.h"
+#include "core/BoardGeometry.h"
+#include "core/ClickOutcome.h"
+#include "core/Game.h"
+#include "core/Random.h"
+#include "picture/client/PictureLoader.h"
+#include "toolkit/DeviceScale.h"
 #include "ui_Unit1.h"
 
 #include <QImage>

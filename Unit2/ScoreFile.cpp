@@ -1,8 +1,8 @@
 // Reading the score file into the statistics table.
-#include "ScoreFile.h"
+#include "Unit2/ScoreFile.h"
 
-#include "Exception.h"
-#include "ReadOnlyFile.h"
+#include "toolkit/Exception.h"
+#include "toolkit/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QStandardPaths>

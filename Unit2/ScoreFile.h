@@ -1,7 +1,7 @@
 // Reading the score file into the statistics table.
 #pragma once
 
-#include "ScoreTable.h"
+#include "Unit2/ScoreTable.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The statistics table: its counts, the texts of the file's non-empty cells in one buffer with a
 // sorted table of where each is, and the window's header texts over row 0.
-#include "ScoreTable.h"
+#include "Unit2/ScoreTable.h"
 
-#include "Exception.h"
+#include "toolkit/Exception.h"
 
 #include <QStringDecoder>
 

@@ -2,7 +2,7 @@
 // sorted table of where each is, and the window's header texts over row 0.
 #pragma once
 
-#include "GridLimits.h"
+#include "toolkit/grid/GridLimits.h"
 
 #include <QString>
 #include <QtGlobal>

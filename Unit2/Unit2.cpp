@@ -1,8 +1,8 @@
 // The statistics window: a table of per-picture results read from the score file.
-#include "Unit2.h"
+#include "Unit2/Unit2.h"
 
-#include "Form.h"
-#include "TStringGrid.h"
+#include "toolkit/Form.h"
+#include "toolkit/grid/TStringGrid.h"
 
 TForm2* Form2 = nullptr;
 

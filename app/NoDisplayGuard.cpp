@@ -1,5 +1,5 @@
 // Turns Qt's abort when no platform opens into one line of the game's own and a plain exit.
-#include "NoDisplayGuard.h"
+#include "app/NoDisplayGuard.h"
 
 #include <QByteArray>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 // The start-up sequence: the application object and its two windows, ready to run.
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "NoDisplayGuard.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Unit1/Unit1.h"
+#include "Unit2/Unit2.h"
+#include "app/NoDisplayGuard.h"
 
 #include <QIcon>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 // The start-up sequence: the application object and its two windows, ready to run.
 #pragma once
 
-#include "Application.h"
+#include "toolkit/Application.h"
 
 #include <memory>
 

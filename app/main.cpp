@@ -1,5 +1,5 @@
 // Program entry: builds the application object and its two windows, then runs the message loop.
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The board model: which piece lies in which cell, the exchange, the solved test and the scramble.
-#include "Board.h"
+#include "core/Board.h"
 
 namespace core {
 

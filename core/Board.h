@@ -1,8 +1,8 @@
 // The board model: which piece lies in which cell, the exchange, the solved test and the scramble.
 #pragma once
 
-#include "Cell.h"
-#include "Grid5.h"
+#include "core/Cell.h"
+#include "core/Grid5.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // Where the cells lie on the board and where the enlarged pieces are drawn, in logical pixels.
-#include "BoardGeometry.h"
+#include "core/BoardGeometry.h"
 
 namespace core {
 

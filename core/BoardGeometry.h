@@ -1,9 +1,9 @@
 // Where the cells lie on the board and where the enlarged pieces are drawn, in logical pixels.
 #pragma once
 
-#include "Cell.h"
-#include "Grid5.h"
-#include "TRect.h"
+#include "core/Cell.h"
+#include "core/Grid5.h"
+#include "core/TRect.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // What a click on the board did, so the window can make the matching copies of imagery.
 #pragma once
 
-#include "Cell.h"
+#include "core/Cell.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The game's rules in one place: the window reports events, the game decides what they mean.
-#include "Game.h"
+#include "core/Game.h"
 
-#include "TimeLimit.h"
+#include "core/TimeLimit.h"
 
 namespace core {
 

@@ -1,9 +1,9 @@
 // The game's rules in one place: the window reports events, the game decides what they mean.
 #pragma once
 
-#include "Board.h"
-#include "ClickOutcome.h"
-#include "Phase.h"
+#include "core/Board.h"
+#include "core/ClickOutcome.h"
+#include "core/Phase.h"
 
 #include <cstdint>
 

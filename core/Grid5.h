@@ -1,7 +1,7 @@
 // A 5 x 5 table indexed by cell, the shape of the board and of everything kept per cell.
 #pragma once
 
-#include "Cell.h"
+#include "core/Cell.h"
 
 #include <array>
 #include <cstddef>

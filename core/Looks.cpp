@@ -1,7 +1,7 @@
 // Which pieces look alike: pieces of one look count as in place in each other's cell.
-#include "Looks.h"
+#include "core/Looks.h"
 
-#include "Board.h"
+#include "core/Board.h"
 
 namespace core {
 

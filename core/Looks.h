@@ -1,8 +1,8 @@
 // Which pieces look alike: pieces of one look count as in place in each other's cell.
 #pragma once
 
-#include "Cell.h"
-#include "Grid5.h"
+#include "core/Cell.h"
+#include "core/Grid5.h"
 
 #include <cstdint>
 #include <functional>

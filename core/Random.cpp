@@ -1,5 +1,5 @@
 // The scramble's pseudo-random generator: seeded once, drawn for every scramble.
-#include "Random.h"
+#include "core/Random.h"
 
 #include <chrono>
 

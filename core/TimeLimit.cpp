@@ -1,5 +1,5 @@
 // The time limit of a game, the time bar's arithmetic and the texts that end a game.
-#include "TimeLimit.h"
+#include "core/TimeLimit.h"
 
 namespace core {
 

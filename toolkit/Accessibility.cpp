@@ -1,8 +1,8 @@
 // What assistive technology learns of the toolkit's own controls.
-#include "Accessibility.h"
+#include "toolkit/Accessibility.h"
 
-#include "Gauge.h"
-#include "Image.h"
+#include "toolkit/Gauge.h"
+#include "toolkit/Image.h"
 
 #include <QAccessibleWidget>
 

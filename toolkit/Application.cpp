@@ -1,10 +1,10 @@
 // The application object: title, forms, the message loop and the default error box.
-#include "Application.h"
+#include "toolkit/Application.h"
 
-#include "Exception.h"
-#include "Form.h"
-#include "Hints.h"
-#include "MessageBox.h"
+#include "toolkit/Exception.h"
+#include "toolkit/Form.h"
+#include "toolkit/Hints.h"
+#include "toolkit/MessageBox.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // Built-in artwork drawn for two screen densities: "name.ext" and "name@2x.ext".
-#include "ArtworkFile.h"
+#include "toolkit/ArtworkFile.h"
 
 #include <QFileInfo>
 

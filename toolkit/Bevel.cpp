@@ -1,5 +1,5 @@
 // A bevel: an etched line or a sunken or raised box in the button shadow and highlight colours.
-#include "Bevel.h"
+#include "toolkit/Bevel.h"
 
 #include <QPainter>
 

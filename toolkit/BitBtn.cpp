@@ -1,7 +1,7 @@
 // A push button with a two-state glyph: the first image when enabled, the second when disabled.
-#include "BitBtn.h"
+#include "toolkit/BitBtn.h"
 
-#include "ArtworkFile.h"
+#include "toolkit/ArtworkFile.h"
 
 #include <QBitmap>
 #include <QImage>

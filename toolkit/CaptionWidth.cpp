@@ -1,5 +1,5 @@
 // How wide a dialog must be for a window manager to show its whole caption.
-#include "CaptionWidth.h"
+#include "toolkit/CaptionWidth.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // The rectangle copy: nearest-neighbour scaling, no smoothing, no blending.
-#include "CopyRect.h"
+#include "toolkit/CopyRect.h"
 
 #include <algorithm>
 #include <cstdint>

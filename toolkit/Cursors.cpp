@@ -1,5 +1,5 @@
 // The three cursors the game uses, by their classic numbers.
-#include "Cursors.h"
+#include "toolkit/Cursors.h"
 
 #include <QWidget>
 

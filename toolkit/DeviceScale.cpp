@@ -1,5 +1,5 @@
 // Logical pixels (the layout's 96-dpi units) to the device pixels of a denser screen.
-#include "DeviceScale.h"
+#include "toolkit/DeviceScale.h"
 
 #include <algorithm>
 #include <cmath>

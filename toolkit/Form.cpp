@@ -1,12 +1,12 @@
 // Puts a form built from its window description into service: colour, fonts, the binding of
 // events to handlers, and the default button.
-#include "Form.h"
+#include "toolkit/Form.h"
 
-#include "Application.h"
-#include "Exception.h"
-#include "Image.h"
-#include "MenuStyle.h"
-#include "Timer.h"
+#include "toolkit/Application.h"
+#include "toolkit/Exception.h"
+#include "toolkit/Image.h"
+#include "toolkit/MenuStyle.h"
+#include "toolkit/Timer.h"
 
 #include <QAbstractButton>
 #include <QAction>

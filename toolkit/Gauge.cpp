@@ -1,7 +1,7 @@
 // A horizontal gauge: a band in ForeColor over BackColor inside a one-pixel black frame.
-#include "Gauge.h"
+#include "toolkit/Gauge.h"
 
-#include "Accessibility.h"
+#include "toolkit/Accessibility.h"
 
 #include <QAccessible>
 #include <QPainter>

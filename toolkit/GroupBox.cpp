@@ -1,7 +1,7 @@
 // A group box drawn the classic way: an etched frame whose top line runs through the middle of
 // the caption, and a client area below the caption line, inside the frame. A child whose
 // "Align" property is "alClient" fills that area, whatever the font.
-#include "GroupBox.h"
+#include "toolkit/GroupBox.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Hints (tool tips) that follow ShowHint / ParentShowHint, as the window description sets them.
-#include "Hints.h"
+#include "toolkit/Hints.h"
 
 #include <QEvent>
 #include <QToolTip>

@@ -1,10 +1,10 @@
 // The picture control: shows a picture, stretched, centred or at its own size, and reports
 // clicks and pointer moves.
-#include "Image.h"
+#include "toolkit/Image.h"
 
-#include "Accessibility.h"
-#include "ArtworkFile.h"
-#include "DeviceScale.h"
+#include "toolkit/Accessibility.h"
+#include "toolkit/ArtworkFile.h"
+#include "toolkit/DeviceScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

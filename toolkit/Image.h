@@ -2,7 +2,7 @@
 // clicks and pointer moves.
 #pragma once
 
-#include "DeviceScale.h"
+#include "toolkit/DeviceScale.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Menus drawn with the classic check marks: a bare tick beside a checked item and nothing at
 // all beside an unchecked one (Qt's styles draw an empty check box there); a menu bar that has
 // the keys shows its current title.
-#include "MenuStyle.h"
+#include "toolkit/MenuStyle.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,9 +1,9 @@
 // Modal message boxes, with a seam so that tests can read them and let time pass meanwhile.
-#include "MessageBox.h"
+#include "toolkit/MessageBox.h"
 
-#include "Application.h"
-#include "CaptionWidth.h"
-#include "FullStop.h"
+#include "toolkit/Application.h"
+#include "toolkit/CaptionWidth.h"
+#include "toolkit/FullStop.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 // Whether two rectangles of one picture hold exactly the same pixels.
-#include "SamePixels.h"
+#include "toolkit/SamePixels.h"
 
 #include <cstring>
 

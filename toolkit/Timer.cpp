@@ -1,7 +1,7 @@
 // An interval timer component: Enabled, Interval and the OnTimer event.
-#include "Timer.h"
+#include "toolkit/Timer.h"
 
-#include "Exception.h"
+#include "toolkit/Exception.h"
 
 namespace tk {
 

@@ -1,7 +1,7 @@
 // An interval timer component: Enabled, Interval and the OnTimer event.
 #pragma once
 
-#include "Component.h"
+#include "toolkit/Component.h"
 
 #include <QTimer>
 

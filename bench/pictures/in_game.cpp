@@ -2,9 +2,9 @@
 // the moment the board showing it has been painted. Prints one time per load, in microseconds.
 //
 //   picture-in-game-bench FILE RUNS
-#include "OpenPictureDialog.h"
-#include "Startup.h"
-#include "Unit1.h"
+#include "Unit1/Unit1.h"
+#include "app/Startup.h"
+#include "picture/client/OpenPictureDialog.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -1,6 +1,6 @@
 // The game process's peak memory while it loads a picture: a shown window, then the load the
 // playing window makes (board and thumbnail). Prints the peak resident size before and after, KiB.
-#include "PictureLoadProgress.h"
+#include "picture/client/PictureLoadProgress.h"
 
 #include <QApplication>
 #include <QFile>

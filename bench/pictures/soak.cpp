@@ -4,8 +4,8 @@
 // loads ended in an error box (closed at once) instead of a picture.
 //
 //   picture-soak-bench FILE CYCLES
-#include "Startup.h"
-#include "Unit1.h"
+#include "Unit1/Unit1.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QFile>

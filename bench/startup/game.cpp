@@ -1,7 +1,7 @@
 // The game's own start-up, ending once the playing window has been painted.
-#include "QuitAfterFirstPaint.h"
-#include "Startup.h"
-#include "Unit1.h"
+#include "Unit1/Unit1.h"
+#include "app/Startup.h"
+#include "bench/startup/QuitAfterFirstPaint.h"
 
 int main(int, char** argv) {
     int qtArgc = 1;

@@ -1,5 +1,5 @@
 // The yardstick for start-up: a bare main window with a menu bar, ending after its first paint.
-#include "QuitAfterFirstPaint.h"
+#include "bench/startup/QuitAfterFirstPaint.h"
 
 #include <QApplication>
 #include <QMainWindow>

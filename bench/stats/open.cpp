@@ -2,8 +2,8 @@
 // sparse score file (a hole of zero bytes, which read as blanks before the column count) against a
 // tiny one. Prints the median milliseconds of each (target for the huge file: under 2000) and their
 // ratio.
-#include "Exception.h"
-#include "Unit2.h"
+#include "Unit2/Unit2.h"
+#include "toolkit/Exception.h"
 
 #include <QApplication>
 #include <QDir>

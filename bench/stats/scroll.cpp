@@ -1,8 +1,8 @@
 // CPU time of one PgDn in the statistics window: 8 columns by 500 rows of about 10 KB of
 // mixed-script text a cell, against the same table with short cells. Prints milliseconds of
 // process CPU time per PgDn (median over the run) and their ratio.
-#include "TStringGrid.h"
-#include "Unit2.h"
+#include "Unit2/Unit2.h"
+#include "toolkit/grid/TStringGrid.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // How closely the 60 ticks and the loss of a one-minute game keep to the wall clock, in the
 // real event loop: prints each deviation's worst case in milliseconds.
-#include "Application.h"
-#include "MessageBox.h"
-#include "OpenPictureDialog.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Unit1/Unit1.h"
+#include "Unit2/Unit2.h"
+#include "picture/client/OpenPictureDialog.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageBox.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -1,5 +1,5 @@
 // What the fuzz targets of the whole-picture decoders share: rendering an input as the helper does.
-#include "FuzzRender.h"
+#include "fuzz/pictures/FuzzRender.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

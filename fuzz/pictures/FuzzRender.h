@@ -1,7 +1,7 @@
 // What the fuzz targets of the whole-picture decoders share: rendering an input as the helper does.
 #pragma once
 
-#include "Codecs.h"
+#include "picture/helper/Codecs.h"
 
 #include <cstddef>
 #include <cstdint>

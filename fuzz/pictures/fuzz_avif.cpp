@@ -1,5 +1,5 @@
 // Fuzzes the helper's decoding of an AVIF file: libavif, dav1d, and our cropping and turning.
-#include "FuzzRender.h"
+#include "fuzz/pictures/FuzzRender.h"
 
 #include <avif/avif.h>
 

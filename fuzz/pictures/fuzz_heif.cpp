@@ -1,7 +1,7 @@
 // Fuzzes the helper's decoding of a HEIF file: libheif's parsing and our HEVC decoder around
 // libde265.
-#include "FuzzRender.h"
-#include "HeifReader.h"
+#include "fuzz/pictures/FuzzRender.h"
+#include "picture/helper/HeifReader.h"
 
 #include <libheif/heif.h>
 

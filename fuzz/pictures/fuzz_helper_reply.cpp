@@ -1,5 +1,5 @@
 // Fuzzes the game's reading of the picture helper's reply: any bytes, fed in two pieces.
-#include "ReplyReader.h"
+#include "picture/client/ReplyReader.h"
 
 #include <cstdint>
 

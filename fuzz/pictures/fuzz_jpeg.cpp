@@ -1,9 +1,9 @@
 // Fuzzes the JPEG reader: arbitrary bytes through libjpeg, the area-averaging reduction and lcms2's
 // reading of an embedded colour profile.
-#include "AreaReducer.h"
-#include "ColourSink.h"
-#include "DecodeError.h"
-#include "JpegReader.h"
+#include "picture/helper/AreaReducer.h"
+#include "picture/helper/ColourSink.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/JpegReader.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,5 +1,5 @@
 // Fuzzes the helper's decoding of a JPEG XL file through libjxl.
-#include "FuzzRender.h"
+#include "fuzz/pictures/FuzzRender.h"
 
 #include <jxl/decode.h>
 

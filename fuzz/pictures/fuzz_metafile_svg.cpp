@@ -1,6 +1,6 @@
 // Fuzzes the helper's rewriting of the SVG made from a metafile: thin strokes found through the
 // transforms around them and made cosmetic, outside references dropped.
-#include "SvgData.h"
+#include "picture/helper/SvgData.h"
 
 #include <QByteArray>
 

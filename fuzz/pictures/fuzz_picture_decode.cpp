@@ -1,6 +1,6 @@
 // Fuzzes the picture helper's decoding of a file whose kind the first input byte chooses.
-#include "PictureKinds.h"
-#include "Render.h"
+#include "picture/helper/Render.h"
+#include "picture/protocol/PictureKinds.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // Fuzzes the helper's own reading of an SVG document before QtSvg sees it: inflating a .svgz
 // with its ceiling, rewriting the document without its outside references (SVG 2's plain href
 // renamed for QtSvg, CSS font shorthands expanded), and the expansion alone on the input as CSS.
-#include "SvgData.h"
+#include "picture/helper/SvgData.h"
 
 #include <QByteArray>
 #include <QString>

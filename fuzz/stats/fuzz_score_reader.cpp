@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a score file must load or fail with a message, never misbehave.
-#include "Exception.h"
-#include "GridLimits.h"
-#include "NonEmptyCells.h"
-#include "ScoreFile.h"
-#include "ScoreTable.h"
+#include "Unit2/ScoreFile.h"
+#include "Unit2/ScoreTable.h"
+#include "toolkit/Exception.h"
+#include "toolkit/grid/GridLimits.h"
+#include "tools/score-dump/NonEmptyCells.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The kinds of picture files, told by extension alone: the table of kinds, then Qt's readers.
-#include "Extensions.h"
+#include "picture/client/Extensions.h"
 
-#include "PictureKinds.h"
+#include "picture/protocol/PictureKinds.h"
 
 #include <QImageReader>
 

@@ -1,7 +1,7 @@
 // The kinds of picture files, told by extension alone: the table of kinds, then Qt's readers.
 #pragma once
 
-#include "KnownKinds.h"
+#include "picture/client/KnownKinds.h"
 
 #include <QString>
 #include <QStringList>

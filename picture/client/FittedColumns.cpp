@@ -1,5 +1,5 @@
 // The open-picture dialog's detail view with columns as wide as what they show.
-#include "FittedColumns.h"
+#include "picture/client/FittedColumns.h"
 
 #include <QEvent>
 #include <QFileSystemModel>

@@ -1,8 +1,8 @@
 // One call of the picture helper, as every caller makes it: what it is asked, and what the way it
 // ended means for the load.
-#include "HelperCall.h"
+#include "picture/client/HelperCall.h"
 
-#include "HelperLaunch.h"
+#include "picture/client/HelperLaunch.h"
 
 #include <cstdint>
 

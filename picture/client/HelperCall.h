@@ -2,10 +2,10 @@
 // ended means for the load.
 #pragma once
 
-#include "FitInside.h"
-#include "HelperRequest.h"
-#include "LoadFailure.h"
-#include "ReplyReader.h"
+#include "picture/client/LoadFailure.h"
+#include "picture/client/ReplyReader.h"
+#include "picture/protocol/FitInside.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <string>
 #include <variant>

@@ -1,5 +1,5 @@
 // The installed game looks for its helper only within its install prefix.
-#include "HelperPath.h"
+#include "picture/client/HelperPath.h"
 
 namespace picture::client {
 

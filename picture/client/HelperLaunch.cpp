@@ -1,7 +1,7 @@
 // The limits a picture helper runs under, set in the child between fork and exec.
-#include "HelperLaunch.h"
+#include "picture/client/HelperLaunch.h"
 
-#include "HelperRequest.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <algorithm>
 #include <cstdlib>

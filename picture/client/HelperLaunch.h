@@ -1,7 +1,7 @@
 // The limits a picture helper runs under, set in the child between fork and exec.
 #pragma once
 
-#include "PictureCaps.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <csignal>
 #include <string>

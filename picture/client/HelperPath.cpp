@@ -1,5 +1,5 @@
 // Where the picture helper program is.
-#include "HelperPath.h"
+#include "picture/client/HelperPath.h"
 
 #include <cstdlib>
 #include <filesystem>

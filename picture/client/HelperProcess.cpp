@@ -1,6 +1,6 @@
 // One run of the picture helper, started as every caller starts it and never waited for without a
 // bound.
-#include "HelperProcess.h"
+#include "picture/client/HelperProcess.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,9 +2,9 @@
 // bound: the game watches its descriptors from its event loop, tools poll them.
 #pragma once
 
-#include "HelperCall.h"
-#include "HelperLaunch.h"
-#include "ReplyReader.h"
+#include "picture/client/HelperCall.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/ReplyReader.h"
 
 #include <optional>
 #include <string>

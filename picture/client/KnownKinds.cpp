@@ -1,7 +1,7 @@
 // The kinds of picture file the table of kinds names, told without asking Qt which readers it has.
-#include "KnownKinds.h"
+#include "picture/client/KnownKinds.h"
 
-#include "PictureKinds.h"
+#include "picture/protocol/PictureKinds.h"
 
 namespace picture::client {
 

@@ -1,7 +1,7 @@
 // The kinds of picture file the table of kinds names, told without asking Qt which readers it has.
 #pragma once
 
-#include "HelperRequest.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <optional>
 #include <string>

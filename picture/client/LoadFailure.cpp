@@ -1,7 +1,7 @@
 // Why a picture did not load, and the one place that words it for the player.
-#include "LoadFailure.h"
+#include "picture/client/LoadFailure.h"
 
-#include "PictureKinds.h"
+#include "picture/protocol/PictureKinds.h"
 
 #include <cstring>
 

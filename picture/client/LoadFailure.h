@@ -1,8 +1,8 @@
 // Why a picture did not load, and the one place that words it for the player.
 #pragma once
 
-#include "HelperReply.h"
-#include "HelperRequest.h"
+#include "picture/protocol/HelperReply.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The open-picture dialog component: a file dialog for pictures with a preview pane.
-#include "OpenPictureDialog.h"
+#include "picture/client/OpenPictureDialog.h"
 
-#include "FittedColumns.h"
-#include "PictureLoader.h"
-#include "PicturePreviewPane.h"
+#include "picture/client/FittedColumns.h"
+#include "picture/client/PictureLoader.h"
+#include "picture/client/PicturePreviewPane.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,16 +1,16 @@
 // One picture load: the helper program started under limits, its reply read as it arrives.
-#include "PictureJob.h"
+#include "picture/client/PictureJob.h"
 
-#include "Exception.h"
-#include "Extensions.h"
-#include "HelperCall.h"
-#include "HelperLaunch.h"
-#include "HelperPath.h"
-#include "HelperRequest.h"
-#include "LoadFailure.h"
-#include "PictureOpen.h"
-#include "ReadOnlyFile.h"
-#include "ReplyReader.h"
+#include "picture/client/Extensions.h"
+#include "picture/client/HelperCall.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/HelperPath.h"
+#include "picture/client/LoadFailure.h"
+#include "picture/client/PictureOpen.h"
+#include "picture/client/ReplyReader.h"
+#include "picture/protocol/HelperRequest.h"
+#include "toolkit/Exception.h"
+#include "toolkit/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 // One picture load: the helper program started under limits, its reply read as it arrives.
 #pragma once
 
-#include "HelperCall.h"
-#include "HelperLaunch.h"
-#include "HelperProcess.h"
-#include "HelperReply.h"
-#include "HelperRequest.h"
-#include "LoadFailure.h"
-#include "PictureLoader.h"
-#include "ReadOnlyFile.h"
+#include "picture/client/HelperCall.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/HelperProcess.h"
+#include "picture/client/LoadFailure.h"
+#include "picture/client/PictureLoader.h"
+#include "picture/protocol/HelperReply.h"
+#include "picture/protocol/HelperRequest.h"
+#include "toolkit/ReadOnlyFile.h"
 
 #include <QObject>
 #include <QSize>

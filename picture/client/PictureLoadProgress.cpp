@@ -1,8 +1,8 @@
 // Waits for a picture load with the window painted and shielded from input, offering Cancel.
-#include "PictureLoadProgress.h"
+#include "picture/client/PictureLoadProgress.h"
 
-#include "CaptionWidth.h"
-#include "Exception.h"
+#include "toolkit/CaptionWidth.h"
+#include "toolkit/Exception.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // Waits for a picture load with the window painted and shielded from input, offering Cancel.
 #pragma once
 
-#include "PictureJob.h"
-#include "PictureLoader.h"
+#include "picture/client/PictureJob.h"
+#include "picture/client/PictureLoader.h"
 
 #include <QString>
 #include <QWidget>

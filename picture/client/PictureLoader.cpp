@@ -1,8 +1,8 @@
 // A picture as the game keeps it once loaded, and the names of the files that load.
-#include "PictureLoader.h"
+#include "picture/client/PictureLoader.h"
 
-#include "Extensions.h"
-#include "PictureKinds.h"
+#include "picture/client/Extensions.h"
+#include "picture/protocol/PictureKinds.h"
 
 namespace picture::client {
 

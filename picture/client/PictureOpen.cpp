@@ -1,5 +1,5 @@
 // A picture file opened off the calling thread.
-#include "PictureOpen.h"
+#include "picture/client/PictureOpen.h"
 
 #include <mutex>
 #include <system_error>

@@ -3,7 +3,7 @@
 // not wait for it.
 #pragma once
 
-#include "ReadOnlyFile.h"
+#include "toolkit/ReadOnlyFile.h"
 
 #include <QByteArray>
 #include <QObject>

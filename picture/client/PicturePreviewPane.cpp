@@ -1,11 +1,11 @@
 // The open-picture dialog's preview pane: the selected picture's size and a reduced copy of it.
-#include "PicturePreviewPane.h"
+#include "picture/client/PicturePreviewPane.h"
 
-#include "DeviceScale.h"
-#include "Hints.h"
+#include "toolkit/DeviceScale.h"
+#include "toolkit/Hints.h"
 
-#include "PictureLoadProgress.h"
-#include "PictureLoader.h"
+#include "picture/client/PictureLoadProgress.h"
+#include "picture/client/PictureLoader.h"
 
 #include <QDialog>
 #include <QFileInfo>

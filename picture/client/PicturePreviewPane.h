@@ -1,7 +1,7 @@
 // The open-picture dialog's preview pane: the selected picture's size and a reduced copy of it.
 #pragma once
 
-#include "PictureJob.h"
+#include "picture/client/PictureJob.h"
 
 #include <QImage>
 #include <QString>

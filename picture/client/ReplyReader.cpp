@@ -1,5 +1,5 @@
 // Reads the picture helper's reply as it arrives, trusting none of it.
-#include "ReplyReader.h"
+#include "picture/client/ReplyReader.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 // Reads the picture helper's reply as it arrives, trusting none of it.
 #pragma once
 
-#include "FitInside.h"
-#include "HelperReply.h"
+#include "picture/protocol/FitInside.h"
+#include "picture/protocol/HelperReply.h"
 
 #include <cstddef>
 #include <cstdint>

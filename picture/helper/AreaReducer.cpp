@@ -1,5 +1,5 @@
 // Resizes a picture that arrives row by row to one target size by area averaging.
-#include "AreaReducer.h"
+#include "picture/helper/AreaReducer.h"
 
 #include <algorithm>
 #include <new>

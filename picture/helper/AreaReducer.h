@@ -1,8 +1,8 @@
 // Resizes a picture that arrives row by row to one target size by area averaging.
 #pragma once
 
-#include "Raster.h"
-#include "RowSink.h"
+#include "picture/helper/Raster.h"
+#include "picture/helper/RowSink.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,10 @@
 // Decodes an AVIF file through libavif, whole.
-#include "AvifReader.h"
+#include "picture/helper/AvifReader.h"
 
-#include "DecodeError.h"
-#include "PictureCaps.h"
-#include "ReadFile.h"
-#include "Upright.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/ReadFile.h"
+#include "picture/helper/Upright.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <memory>
 #include <new>

@@ -1,7 +1,7 @@
 // Decodes an AVIF file through libavif, whole.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

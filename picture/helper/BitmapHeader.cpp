@@ -1,5 +1,5 @@
 // Widens the 56-byte bitmap header, which Qt's reader does not know, to the 108-byte one.
-#include "BitmapHeader.h"
+#include "picture/helper/BitmapHeader.h"
 
 #include <QtEndian>
 

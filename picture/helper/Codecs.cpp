@@ -1,12 +1,12 @@
 // The kinds decoded whole by their own libraries, without Qt: HEIF, AVIF and JPEG XL.
-#include "Codecs.h"
+#include "picture/helper/Codecs.h"
 
-#include "AvifReader.h"
-#include "ColourProfile.h"
-#include "HeifReader.h"
-#include "JxlReader.h"
-#include "PictureKinds.h"
-#include "Streamed.h"
+#include "picture/helper/AvifReader.h"
+#include "picture/helper/ColourProfile.h"
+#include "picture/helper/HeifReader.h"
+#include "picture/helper/JxlReader.h"
+#include "picture/helper/Streamed.h"
+#include "picture/protocol/PictureKinds.h"
 
 namespace picture::helper {
 

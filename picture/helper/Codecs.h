@@ -3,7 +3,7 @@
 // time they do not use, so only tessaroll-picture-helper-codecs links them.
 #pragma once
 
-#include "Request.h"
+#include "picture/helper/Request.h"
 
 namespace picture::helper {
 

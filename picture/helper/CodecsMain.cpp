@@ -2,10 +2,10 @@
 // their own libraries, without Qt. tessaroll-picture-helper becomes this program with the same
 // command line; see main.cpp there for what a helper is for.
 
-#include "Codecs.h"
-#include "OutOfMemory.h"
-#include "Reply.h"
-#include "Start.h"
+#include "picture/helper/Codecs.h"
+#include "picture/helper/OutOfMemory.h"
+#include "picture/helper/Reply.h"
+#include "picture/helper/Start.h"
 
 int main(int argc, char** argv) {
     if (!picture::helper::StartConfined()) {

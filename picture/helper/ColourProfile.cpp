@@ -1,8 +1,8 @@
 // Converts pixels described by an embedded colour profile to sRGB, through lcms2.
-#include "ColourProfile.h"
+#include "picture/helper/ColourProfile.h"
 
-#include "Premultiply.h"
-#include "SrgbProfile.h"
+#include "picture/helper/Premultiply.h"
+#include "picture/helper/SrgbProfile.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,8 +1,8 @@
 // Takes the colour profile a reader presents on its way to the next sink, and converts the
 // finished renderings to sRGB with it.
-#include "ColourSink.h"
+#include "picture/helper/ColourSink.h"
 
-#include "ColourProfile.h"
+#include "picture/helper/ColourProfile.h"
 
 namespace picture::helper {
 

@@ -2,8 +2,8 @@
 // finished renderings to sRGB with it.
 #pragma once
 
-#include "Request.h"
-#include "RowSink.h"
+#include "picture/helper/Request.h"
+#include "picture/helper/RowSink.h"
 
 #include <cstdint>
 #include <vector>

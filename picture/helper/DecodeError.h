@@ -1,7 +1,7 @@
 // How a decoder says it stopped.
 #pragma once
 
-#include "HelperReply.h"
+#include "picture/protocol/HelperReply.h"
 
 namespace picture::helper {
 

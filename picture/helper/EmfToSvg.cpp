@@ -1,5 +1,5 @@
 // Converts an enhanced metafile into an SVG document with libemf2svg.
-#include "EmfToSvg.h"
+#include "picture/helper/EmfToSvg.h"
 
 #include <emf2svg.h>
 

@@ -1,5 +1,5 @@
 // Becoming another program that lies beside this one.
-#include "ExecBeside.h"
+#include "picture/helper/ExecBeside.h"
 
 #include <cerrno>
 #include <cstdio>

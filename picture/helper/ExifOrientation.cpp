@@ -1,7 +1,7 @@
 // Reads the Orientation tag from a picture's EXIF data, which is outside input like the rest.
-#include "ExifOrientation.h"
+#include "picture/helper/ExifOrientation.h"
 
-#include "Orientation.h"
+#include "picture/helper/Orientation.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Reads the Orientation tag from a picture's EXIF data, which is outside input like the rest.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 #include <cstddef>
 #include <cstdint>

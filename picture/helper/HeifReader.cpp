@@ -1,11 +1,11 @@
 // Decodes a HEIF file (HEIC, the phone cameras' photos) through libheif, whole.
-#include "HeifReader.h"
+#include "picture/helper/HeifReader.h"
 
-#include "DecodeError.h"
-#include "HevcDecoder.h"
-#include "PictureCaps.h"
-#include "Premultiply.h"
-#include "ReadFile.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/HevcDecoder.h"
+#include "picture/helper/Premultiply.h"
+#include "picture/helper/ReadFile.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <algorithm>
 #include <memory>

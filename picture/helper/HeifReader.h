@@ -1,7 +1,7 @@
 // Decodes a HEIF file (HEIC, the phone cameras' photos) through libheif, whole.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

@@ -1,5 +1,5 @@
 // An HEVC decoder for libheif that decodes on the calling thread.
-#include "HevcDecoder.h"
+#include "picture/helper/HevcDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

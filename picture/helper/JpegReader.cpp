@@ -1,11 +1,11 @@
 // Streams a JPEG file through libjpeg row by row, turning fatal decoder errors into "JPEG error
 // #%d".
-#include "JpegReader.h"
+#include "picture/helper/JpegReader.h"
 
-#include "ColourProfile.h"
-#include "DecodeError.h"
-#include "ExifOrientation.h"
-#include "HelperReply.h"
+#include "picture/helper/ColourProfile.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/ExifOrientation.h"
+#include "picture/protocol/HelperReply.h"
 
 #include <csetjmp>
 #include <cstdlib>

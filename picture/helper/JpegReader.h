@@ -2,8 +2,8 @@
 // #%d".
 #pragma once
 
-#include "PictureCaps.h"
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <cstdint>
 #include <cstdio>

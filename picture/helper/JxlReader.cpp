@@ -1,10 +1,10 @@
 // Decodes a JPEG XL file through libjxl, whole.
-#include "JxlReader.h"
+#include "picture/helper/JxlReader.h"
 
-#include "DecodeError.h"
-#include "PictureCaps.h"
-#include "Premultiply.h"
-#include "ReadFile.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/Premultiply.h"
+#include "picture/helper/ReadFile.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <memory>
 #include <new>

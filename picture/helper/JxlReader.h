@@ -1,7 +1,7 @@
 // Decodes a JPEG XL file through libjxl, whole.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

@@ -1,5 +1,5 @@
 // The lock-down the helper programs make before they decode.
-#include "Start.h"
+#include "picture/helper/Start.h"
 
 namespace picture::helper {
 

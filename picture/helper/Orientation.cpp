@@ -1,5 +1,5 @@
 // Turning a picture stored on its side or mirrored into the way it is shown.
-#include "Orientation.h"
+#include "picture/helper/Orientation.h"
 
 #include <cstring>
 

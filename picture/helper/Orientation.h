@@ -1,8 +1,8 @@
 // Turning a picture stored on its side or mirrored into the way it is shown.
 #pragma once
 
-#include "Raster.h"
-#include "RowSink.h"
+#include "picture/helper/Raster.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

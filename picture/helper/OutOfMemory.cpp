@@ -1,7 +1,7 @@
 // A helper that runs out of memory says so, whichever decoder it was in.
-#include "OutOfMemory.h"
+#include "picture/helper/OutOfMemory.h"
 
-#include "Reply.h"
+#include "picture/helper/Reply.h"
 
 #include <cstdlib>
 #include <exception>

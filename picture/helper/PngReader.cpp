@@ -1,11 +1,11 @@
 // Streams a PNG file through libpng row by row.
-#include "PngReader.h"
+#include "picture/helper/PngReader.h"
 
-#include "ColourProfile.h"
-#include "DecodeError.h"
-#include "ExifOrientation.h"
-#include "PictureCaps.h"
-#include "Premultiply.h"
+#include "picture/helper/ColourProfile.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/ExifOrientation.h"
+#include "picture/helper/Premultiply.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <csetjmp>
 #include <cstdio>

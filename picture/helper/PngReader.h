@@ -1,7 +1,7 @@
 // Streams a PNG file through libpng row by row.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

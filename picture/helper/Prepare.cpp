@@ -1,9 +1,9 @@
 // Loads ahead of the lock-down what the decoders would otherwise load while decoding.
-#include "Prepare.h"
+#include "picture/helper/Prepare.h"
 
-#include "PictureKinds.h"
-#include "Sandbox.h"
-#include "WmfToRaster.h"
+#include "picture/helper/Sandbox.h"
+#include "picture/helper/WmfToRaster.h"
+#include "picture/protocol/PictureKinds.h"
 
 #include <QBuffer>
 #include <QFont>

@@ -1,7 +1,7 @@
 // Loads ahead of the lock-down what the decoders would otherwise load while decoding.
 #pragma once
 
-#include "Request.h"
+#include "picture/helper/Request.h"
 
 #include <string>
 #include <vector>

@@ -2,12 +2,12 @@
 // (vector pictures, bitmaps, icons, Qt's other readers). tessaroll-picture-helper becomes this
 // program with the same command line; see main.cpp there for what a helper is for.
 
-#include "ColourProfile.h"
-#include "OutOfMemory.h"
-#include "Prepare.h"
-#include "Render.h"
-#include "Reply.h"
-#include "Start.h"
+#include "picture/helper/ColourProfile.h"
+#include "picture/helper/OutOfMemory.h"
+#include "picture/helper/Prepare.h"
+#include "picture/helper/Render.h"
+#include "picture/helper/Reply.h"
+#include "picture/helper/Start.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 // The orientation one of Qt's readers found in a picture, as the EXIF value.
-#include "QtOrientation.h"
+#include "picture/helper/QtOrientation.h"
 
 namespace picture::helper {
 

@@ -1,7 +1,7 @@
 // The orientation one of Qt's readers found in a picture, as the EXIF value.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 #include <QImageIOHandler>
 

@@ -1,7 +1,7 @@
 // A finished rendering, laid out as the reply sends it.
 #pragma once
 
-#include "FitInside.h"
+#include "picture/protocol/FitInside.h"
 
 #include <cstddef>
 #include <cstdint>

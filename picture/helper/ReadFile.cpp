@@ -1,5 +1,5 @@
 // Reads a whole file into memory, refusing files too large to be a sensible picture.
-#include "ReadFile.h"
+#include "picture/helper/ReadFile.h"
 
 #include <cerrno>
 

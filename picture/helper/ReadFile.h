@@ -1,7 +1,7 @@
 // Reads a whole file into memory, refusing files too large to be a sensible picture.
 #pragma once
 
-#include "PictureCaps.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Reduces a picture arriving row by row to every rendering a request asks for.
-#include "ReducingSink.h"
+#include "picture/helper/ReducingSink.h"
 
-#include "Orientation.h"
+#include "picture/helper/Orientation.h"
 
 namespace picture::helper {
 

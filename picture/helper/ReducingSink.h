@@ -1,9 +1,9 @@
 // Reduces a picture arriving row by row to every rendering a request asks for.
 #pragma once
 
-#include "AreaReducer.h"
-#include "Request.h"
-#include "RowSink.h"
+#include "picture/helper/AreaReducer.h"
+#include "picture/helper/Request.h"
+#include "picture/helper/RowSink.h"
 
 #include <vector>
 

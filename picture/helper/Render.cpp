@@ -1,19 +1,19 @@
 // Decodes one picture file by its kind and renders it at the sizes the game asked for.
-#include "Render.h"
+#include "picture/helper/Render.h"
 
-#include "BitmapHeader.h"
-#include "ColourSink.h"
-#include "EmfToSvg.h"
-#include "PictureCaps.h"
-#include "PictureKinds.h"
-#include "QtOrientation.h"
-#include "ReadFile.h"
-#include "ReducingSink.h"
-#include "Streamed.h"
-#include "SvgData.h"
-#include "TiffReader.h"
-#include "WebpReader.h"
-#include "WmfToRaster.h"
+#include "picture/helper/BitmapHeader.h"
+#include "picture/helper/ColourSink.h"
+#include "picture/helper/EmfToSvg.h"
+#include "picture/helper/QtOrientation.h"
+#include "picture/helper/ReadFile.h"
+#include "picture/helper/ReducingSink.h"
+#include "picture/helper/Streamed.h"
+#include "picture/helper/SvgData.h"
+#include "picture/helper/TiffReader.h"
+#include "picture/helper/WebpReader.h"
+#include "picture/helper/WmfToRaster.h"
+#include "picture/protocol/PictureCaps.h"
+#include "picture/protocol/PictureKinds.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -2,7 +2,7 @@
 // helper's work.
 #pragma once
 
-#include "Request.h"
+#include "picture/helper/Request.h"
 
 namespace picture::helper {
 

@@ -1,5 +1,5 @@
 // Writes the helper's reply (HelperReply.h) on standard output.
-#include "Reply.h"
+#include "picture/helper/Reply.h"
 
 #include <bit>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Writes the helper's reply (HelperReply.h) on standard output.
 #pragma once
 
-#include "Request.h"
+#include "picture/helper/Request.h"
 
 namespace picture::helper {
 

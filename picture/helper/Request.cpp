@@ -1,5 +1,5 @@
 // Parses the helper's command line.
-#include "Request.h"
+#include "picture/helper/Request.h"
 
 #include <cstdlib>
 

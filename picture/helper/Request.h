@@ -1,9 +1,9 @@
 // One load as the helper sees it: what was asked, and what it answers.
 #pragma once
 
-#include "HelperReply.h"
-#include "HelperRequest.h"
-#include "Raster.h"
+#include "picture/helper/Raster.h"
+#include "picture/protocol/HelperReply.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 // Where a decoder that works row by row delivers the picture.
 #pragma once
 
-#include "Raster.h"
+#include "picture/helper/Raster.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,9 +6,9 @@
 // kernel, but it cannot see a path. Landlock decides by path: where the kernel has it, the vector
 // kinds may open their system font files and nothing else. Where it is missing, the filter turns
 // every open into a refusal, and text is drawn with the fonts opened before the lock-down.
-#include "Sandbox.h"
+#include "picture/helper/Sandbox.h"
 
-#include "HelperRequest.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <atomic>
 #include <cerrno>

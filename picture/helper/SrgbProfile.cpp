@@ -1,5 +1,5 @@
 // Tells an embedded profile that describes sRGB itself, as cameras and phones tag most photos.
-#include "SrgbProfile.h"
+#include "picture/helper/SrgbProfile.h"
 
 #include <algorithm>
 #include <cmath>

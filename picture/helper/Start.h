@@ -1,8 +1,8 @@
 // The start both helper programs make: the request read, then the lock-down.
 #pragma once
 
-#include "Request.h"
-#include "Sandbox.h"
+#include "picture/helper/Request.h"
+#include "picture/helper/Sandbox.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,13 +1,13 @@
 // The pictures the helper decodes row by row itself, without Qt.
-#include "Streamed.h"
+#include "picture/helper/Streamed.h"
 
-#include "ColourSink.h"
-#include "DecodeError.h"
-#include "JpegReader.h"
-#include "PictureCaps.h"
-#include "PictureKinds.h"
-#include "PngReader.h"
-#include "ReducingSink.h"
+#include "picture/helper/ColourSink.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/JpegReader.h"
+#include "picture/helper/PngReader.h"
+#include "picture/helper/ReducingSink.h"
+#include "picture/protocol/PictureCaps.h"
+#include "picture/protocol/PictureKinds.h"
 
 #include <cstdio>
 #include <memory>

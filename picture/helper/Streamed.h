@@ -1,8 +1,8 @@
 // The pictures the helper decodes row by row itself, without Qt.
 #pragma once
 
-#include "Request.h"
-#include "RowSink.h"
+#include "picture/helper/Request.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

@@ -1,5 +1,5 @@
 // The text of an SVG document, inflated with a ceiling when it is stored compressed (.svgz).
-#include "SvgData.h"
+#include "picture/helper/SvgData.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

@@ -1,7 +1,7 @@
 // The text of an SVG document, inflated with a ceiling when it is stored compressed (.svgz).
 #pragma once
 
-#include "PictureCaps.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <QByteArray>
 #include <QString>

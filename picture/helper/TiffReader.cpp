@@ -1,11 +1,11 @@
 // Streams a TIFF file through libtiff, a strip, a row of tiles or a row at a time.
-#include "TiffReader.h"
+#include "picture/helper/TiffReader.h"
 
-#include "ColourProfile.h"
-#include "DecodeError.h"
-#include "Orientation.h"
-#include "PictureCaps.h"
-#include "Premultiply.h"
+#include "picture/helper/ColourProfile.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/Orientation.h"
+#include "picture/helper/Premultiply.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <algorithm>
 #include <cstdarg>

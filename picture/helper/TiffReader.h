@@ -1,7 +1,7 @@
 // Streams a TIFF file through libtiff, a strip, a row of tiles or a row at a time.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

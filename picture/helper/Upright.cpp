@@ -1,5 +1,5 @@
 // Hands a picture decoded whole to a sink as it is shown: turned and mirrored upright.
-#include "Upright.h"
+#include "picture/helper/Upright.h"
 
 #include <cstring>
 #include <vector>

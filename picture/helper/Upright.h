@@ -1,7 +1,7 @@
 // Hands a picture decoded whole to a sink as it is shown: turned and mirrored upright.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Decodes a WebP file through libwebp, reduced as it decodes.
-#include "WebpReader.h"
+#include "picture/helper/WebpReader.h"
 
-#include "ColourProfile.h"
-#include "DecodeError.h"
-#include "ExifOrientation.h"
-#include "PictureCaps.h"
-#include "ReadFile.h"
+#include "picture/helper/ColourProfile.h"
+#include "picture/helper/DecodeError.h"
+#include "picture/helper/ExifOrientation.h"
+#include "picture/helper/ReadFile.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <algorithm>
 #include <memory>

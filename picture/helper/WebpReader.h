@@ -1,7 +1,7 @@
 // Decodes a WebP file through libwebp, reduced as it decodes.
 #pragma once
 
-#include "RowSink.h"
+#include "picture/helper/RowSink.h"
 
 namespace picture::helper {
 

@@ -1,5 +1,5 @@
 // Renders a Windows metafile with libwmf's GD device into premultiplied BGRA pixels.
-#include "WmfToRaster.h"
+#include "picture/helper/WmfToRaster.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,7 +1,7 @@
 // Renders a Windows metafile with libwmf's GD device into premultiplied BGRA pixels.
 #pragma once
 
-#include "Raster.h"
+#include "picture/helper/Raster.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,13 +13,13 @@
 // Before it reads the file the helper locks itself down (Sandbox.h). The exit status is 0
 // whenever a whole reply was written, loaded or not.
 
-#include "ColourProfile.h"
-#include "ExecBeside.h"
-#include "OutOfMemory.h"
-#include "PictureKinds.h"
-#include "Reply.h"
-#include "Start.h"
-#include "Streamed.h"
+#include "picture/helper/ColourProfile.h"
+#include "picture/helper/ExecBeside.h"
+#include "picture/helper/OutOfMemory.h"
+#include "picture/helper/Reply.h"
+#include "picture/helper/Start.h"
+#include "picture/helper/Streamed.h"
+#include "picture/protocol/PictureKinds.h"
 
 int main(int argc, char** argv) {
     if (!picture::helper::StartConfined()) {

@@ -1,7 +1,7 @@
 // The picture helper's reply on its standard output, written by the helper and checked by the game.
 #pragma once
 
-#include "PictureCaps.h"
+#include "picture/protocol/PictureCaps.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // Adding a kind is one row here and one decoder in the helper.
 #pragma once
 
-#include "HelperRequest.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <array>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The board model: geometry, swaps, the solved test and the scramble.
-#include "Board.h"
-#include "BoardGeometry.h"
-#include "Random.h"
+#include "core/Board.h"
+#include "core/BoardGeometry.h"
+#include "core/Random.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Pieces that look alike: the table of looks, and the solved test that judges by it.
-#include "Board.h"
-#include "Looks.h"
+#include "core/Board.h"
+#include "core/Looks.h"
 
 #include <QList>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The rules of a game played through core::Game alone: no window, no clock, no picture helper.
-#include "Game.h"
+#include "core/Game.h"
 
-#include "Board.h"
-#include "TimeLimit.h"
+#include "core/Board.h"
+#include "core/TimeLimit.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The time limit's arithmetic and the texts that end a game.
-#include "TimeLimit.h"
+#include "core/TimeLimit.h"
 
 #include <QTest>
 

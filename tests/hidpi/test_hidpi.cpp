@@ -1,12 +1,12 @@
 // The board on a dense screen: the pixels on the screen are the loader's rendering at device
 // size, before and after a game is won, not the 96-dpi rendering blown up.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "Board.h"
-#include "CopyRect.h"
-#include "DeviceScale.h"
-#include "LoadPicture.h"
-#include "PicturePreviewPane.h"
+#include "core/Board.h"
+#include "picture/client/PicturePreviewPane.h"
+#include "toolkit/CopyRect.h"
+#include "toolkit/DeviceScale.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // How a picture is stored so that an orientation tag shows it upright, made with Qt's own turns.
-#include "StoredOrientation.h"
+#include "tests/pictures/StoredOrientation.h"
 
 #include <QTransform>
 

@@ -1,5 +1,5 @@
 // Small pictures written with an orientation tag, in each format the helper reads the tag of.
-#include "TaggedPictures.h"
+#include "tests/pictures/TaggedPictures.h"
 
 #include <QBuffer>
 #include <QFile>

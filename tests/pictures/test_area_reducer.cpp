@@ -1,7 +1,7 @@
 // Area averaging: every target pixel is the exact average of the source area it covers.
-#include "AreaReducer.h"
-#include "ReducingSink.h"
-#include "StoredOrientation.h"
+#include "picture/helper/AreaReducer.h"
+#include "picture/helper/ReducingSink.h"
+#include "tests/pictures/StoredOrientation.h"
 
 #include <QImage>
 #include <QRandomGenerator>

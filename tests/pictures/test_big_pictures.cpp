@@ -1,13 +1,13 @@
 // Big and heavy raster pictures through the picture helper: decoded a row or a band at a time
 // within a small address space, metadata skipped, and pictures past the pixel caps refused from
 // their header alone.
-#include "BigPictures.h"
-#include "HelperCall.h"
-#include "HelperLaunch.h"
-#include "HelperReply.h"
-#include "HelperRequest.h"
-#include "HelperRun.h"
-#include "KnownKinds.h"
+#include "picture/client/HelperCall.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/KnownKinds.h"
+#include "picture/protocol/HelperReply.h"
+#include "picture/protocol/HelperRequest.h"
+#include "tests/pictures/big/BigPictures.h"
+#include "tools/picture-blocking/HelperRun.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Embedded colour profiles, loaded through the real picture helper: pictures are shown in sRGB as
 // lcms2 converts them, and a profile that cannot be used leaves the picture exactly as without.
-#include "Exception.h"
-#include "LoadPicture.h"
-#include "colour/TaggedPictures.h"
-#include "colour/TestProfiles.h"
+#include "tests/pictures/colour/TaggedPictures.h"
+#include "tests/pictures/colour/TestProfiles.h"
+#include "toolkit/Exception.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Decoding a JPEG at a reduced DCT scale must look like the full decode reduced the same way.
-#include "AreaReducer.h"
-#include "JpegReader.h"
+#include "picture/helper/AreaReducer.h"
+#include "picture/helper/JpegReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>

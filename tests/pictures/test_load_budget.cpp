@@ -1,12 +1,12 @@
 // What a load may spend, and how a load that could not finish is worded: out of its budget, the
 // helper lost, or the helper not there to be run. Fake helpers, shell scripts, play each part.
-#include "Exception.h"
-#include "Extensions.h"
-#include "HelperLaunch.h"
-#include "HelperRun.h"
-#include "LoadPicture.h"
-#include "PictureJob.h"
-#include "PictureLoadProgress.h"
+#include "picture/client/Extensions.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/PictureJob.h"
+#include "picture/client/PictureLoadProgress.h"
+#include "toolkit/Exception.h"
+#include "tools/picture-blocking/HelperRun.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,13 +1,13 @@
 // HEIF, AVIF and JPEG XL: loaded through the real picture helper, locked down, they show upright at
 // their own size, and are refused with the player's texts when damaged or too large; decoded
 // directly, each hands its colour profile to the sink before planning.
-#include "AvifReader.h"
-#include "Exception.h"
-#include "HeifReader.h"
-#include "JxlReader.h"
-#include "LoadPicture.h"
-#include "RowSink.h"
-#include "Streamed.h"
+#include "picture/helper/AvifReader.h"
+#include "picture/helper/HeifReader.h"
+#include "picture/helper/JxlReader.h"
+#include "picture/helper/RowSink.h"
+#include "picture/helper/Streamed.h"
+#include "toolkit/Exception.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The open-picture dialog component: hidden component, test seam, preview pane and the real dialog.
-#include "Hints.h"
-#include "OpenPictureDialog.h"
-#include "PictureLoader.h"
-#include "PicturePreviewPane.h"
+#include "picture/client/OpenPictureDialog.h"
+#include "picture/client/PictureLoader.h"
+#include "picture/client/PicturePreviewPane.h"
+#include "toolkit/Hints.h"
 #include "ui_dialog_host.h"
 
 #include <QAbstractItemView>

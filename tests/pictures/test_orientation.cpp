@@ -1,13 +1,13 @@
 // Pictures are shown upright: the orientation tags of JPEG, PNG, TIFF and WebP are honoured by the
 // real helper, hostile EXIF is shown as stored, and the JPEG scale is picked from the turned sizes.
-#include "Exception.h"
-#include "JpegReader.h"
-#include "LoadPicture.h"
-#include "Orientation.h"
-#include "QtOrientation.h"
-#include "ReducingSink.h"
-#include "StoredOrientation.h"
-#include "TaggedPictures.h"
+#include "picture/helper/JpegReader.h"
+#include "picture/helper/Orientation.h"
+#include "picture/helper/QtOrientation.h"
+#include "picture/helper/ReducingSink.h"
+#include "tests/pictures/StoredOrientation.h"
+#include "tests/pictures/TaggedPictures.h"
+#include "toolkit/Exception.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Loading pictures: the failure texts, the renderings of each kind, the picture helper's limits and
 // the replies it may not be trusted with, and hostile files.
-#include "Exception.h"
-#include "HelperReply.h"
-#include "LoadPicture.h"
-#include "PictureJob.h"
-#include "PictureLoader.h"
+#include "picture/client/PictureJob.h"
+#include "picture/client/PictureLoader.h"
+#include "picture/protocol/HelperReply.h"
+#include "toolkit/Exception.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QBuffer>
 #include <QDataStream>

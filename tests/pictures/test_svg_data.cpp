@@ -1,6 +1,6 @@
 // The helper's clean-up of an SVG document before QtSvg reads it: SVG 2's plain href, CSS's font
 // shorthand, and the outside references it never lets through.
-#include "SvgData.h"
+#include "picture/helper/SvgData.h"
 
 #include <QTest>
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
 // A simulated compromised decoder: attempts that a locked-down helper must not be able to make.
 // Each one that works without the lock-down reaches outside the helper's own picture and reply.
-#include "Probe.h"
+#include "tests/sandbox/Probe.h"
 
 #include <cerrno>
 #include <csignal>

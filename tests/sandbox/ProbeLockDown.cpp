@@ -1,7 +1,7 @@
 // The lock-down of the probe helpers: the helper's own, which the test may skip, then the attempt
 // the test's picture asks for.
-#include "Probe.h"
-#include "Start.h"
+#include "picture/helper/Start.h"
+#include "tests/sandbox/Probe.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 // Starting the picture helper as the game does, with the test in the game's place, and reading
 // what it answered: shared by the sandbox tests.
-#include "SpawnHelper.h"
+#include "tests/sandbox/SpawnHelper.h"
 
-#include "HelperReply.h"
-#include "HelperRequest.h"
+#include "picture/protocol/HelperReply.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <QBuffer>
 #include <QFile>

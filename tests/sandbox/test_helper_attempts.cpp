@@ -1,12 +1,12 @@
 // The picture helper against a compromised decoder: what it can no longer do once it is locked
 // down, with Landlock and without; that every step of the lock-down is checked; and that a helper
 // the filter ends fails its load as a damaged picture does.
-#include "Exception.h"
-#include "HelperReply.h"
-#include "HelperRequest.h"
-#include "LoadFailure.h"
-#include "LoadPicture.h"
-#include "SpawnHelper.h"
+#include "picture/client/LoadFailure.h"
+#include "picture/protocol/HelperReply.h"
+#include "picture/protocol/HelperRequest.h"
+#include "tests/sandbox/SpawnHelper.h"
+#include "toolkit/Exception.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QFile>
 #include <QImage>

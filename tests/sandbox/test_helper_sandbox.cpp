@@ -1,12 +1,12 @@
 // The picture helper's start and end as a sandbox: the start it refuses, what it holds as the game
 // starts it, the references of a vector picture it does not follow, the file it reads, that it
 // dies with its game, and that a failed allocation is a reply, not a crash.
-#include "Exception.h"
-#include "HelperReply.h"
-#include "HelperRequest.h"
-#include "LoadPicture.h"
-#include "PictureJob.h"
-#include "SpawnHelper.h"
+#include "picture/client/PictureJob.h"
+#include "picture/protocol/HelperReply.h"
+#include "picture/protocol/HelperRequest.h"
+#include "tests/sandbox/SpawnHelper.h"
+#include "toolkit/Exception.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QColor>
 #include <QDir>

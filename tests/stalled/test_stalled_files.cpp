@@ -2,12 +2,12 @@
 // SIGKILL cannot end it, or the game's own open of the file does not return. Nothing of that may
 // hold up the window: Cancel, the load's deadline, the next load and the preview pane carry on at
 // once, and every helper is reaped and every late descriptor closed once the mount answers.
-#include "HelperLaunch.h"
-#include "HelperRun.h"
-#include "KnownKinds.h"
-#include "LoadFailure.h"
-#include "PictureJob.h"
-#include "PicturePreviewPane.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/KnownKinds.h"
+#include "picture/client/LoadFailure.h"
+#include "picture/client/PictureJob.h"
+#include "picture/client/PicturePreviewPane.h"
+#include "tools/picture-blocking/HelperRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The score-file reader: counts, cell lines, failures, and what it leaves in the table.
-#include "CellBytes.h"
-#include "Exception.h"
-#include "NonEmptyCells.h"
-#include "ScoreFile.h"
-#include "ScoreTable.h"
+#include "Unit2/ScoreFile.h"
+#include "Unit2/ScoreTable.h"
+#include "tests/stats/CellBytes.h"
+#include "toolkit/Exception.h"
+#include "tools/score-dump/NonEmptyCells.h"
 
 #include <QDir>
 #include <QElapsedTimer>

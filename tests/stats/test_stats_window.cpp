@@ -1,9 +1,9 @@
 // The statistics window and its grid, offscreen: layout, loading, scrolling, selection, sizing.
-#include "CellBytes.h"
-#include "Exception.h"
-#include "ShownText.h"
-#include "TStringGrid.h"
-#include "Unit2.h"
+#include "Unit2/Unit2.h"
+#include "tests/stats/CellBytes.h"
+#include "toolkit/Exception.h"
+#include "toolkit/grid/ShownText.h"
+#include "toolkit/grid/TStringGrid.h"
 
 #include <QAccessible>
 #include <QApplication>

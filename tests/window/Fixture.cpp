@@ -1,11 +1,11 @@
 // A playing window built as start-up builds it, with the dialog and message boxes replaced.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "Board.h"
-#include "BoardGeometry.h"
-#include "OpenPictureDialog.h"
-#include "PictureLoadProgress.h"
-#include "Timer.h"
+#include "core/Board.h"
+#include "core/BoardGeometry.h"
+#include "picture/client/OpenPictureDialog.h"
+#include "picture/client/PictureLoadProgress.h"
+#include "toolkit/Timer.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,9 +1,9 @@
 // A playing window built as start-up builds it, with the dialog and message boxes replaced.
 #pragma once
 
-#include "Cursors.h"
-#include "MessageBox.h"
-#include "Unit1.h"
+#include "Unit1/Unit1.h"
+#include "toolkit/Cursors.h"
+#include "toolkit/MessageBox.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

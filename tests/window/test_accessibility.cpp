@@ -1,8 +1,8 @@
 // The playing window as assistive technology sees it, walked through Qt's accessible tree.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "MessageBox.h"
-#include "Timer.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Timer.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The form binder: the handler names in a window description reach the form's methods through
 // the dispatcher, and a name the form does not offer stops the form from being built.
-#include "Application.h"
-#include "Exception.h"
-#include "Form.h"
-#include "Image.h"
-#include "MessageBox.h"
-#include "Timer.h"
+#include "toolkit/Application.h"
+#include "toolkit/Exception.h"
+#include "toolkit/Form.h"
+#include "toolkit/Image.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Timer.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // Whole games in the playing window: loading, scrambling, picking, swapping, winning and losing.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "Application.h"
-#include "Board.h"
-#include "BoardGeometry.h"
-#include "Cursors.h"
-#include "Hints.h"
-#include "Random.h"
-#include "TimeLimit.h"
+#include "core/Board.h"
+#include "core/BoardGeometry.h"
+#include "core/Random.h"
+#include "core/TimeLimit.h"
+#include "toolkit/Application.h"
+#include "toolkit/Cursors.h"
+#include "toolkit/Hints.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The playing window as it first appears: controls, captions, hints, fonts, menu and timers.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "BitBtn.h"
-#include "Board.h"
-#include "Cursors.h"
-#include "Hints.h"
-#include "TimeLimit.h"
+#include "core/Board.h"
+#include "core/TimeLimit.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Cursors.h"
+#include "toolkit/Hints.h"
 
 #include <QMenu>
 #include <QProxyStyle>

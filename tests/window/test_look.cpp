@@ -1,8 +1,8 @@
 // The playing window's look, read from its pixels: greyed captions, the preview frame and the
 // menu's check marks.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "GroupBox.h"
+#include "toolkit/GroupBox.h"
 
 #include <QMenu>
 #include <QMenuBar>

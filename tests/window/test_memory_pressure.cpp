@@ -3,9 +3,9 @@
 // under a real X server, where Qt starts the threads the limit leaves no room for.
 //
 //   test_memory_pressure soft|hard BYTES [QtTest options]
-#include "MessageBox.h"
-#include "Startup.h"
-#include "Unit1.h"
+#include "Unit1/Unit1.h"
+#include "app/Startup.h"
+#include "toolkit/MessageBox.h"
 
 #include <QApplication>
 #include <QFileDialog>

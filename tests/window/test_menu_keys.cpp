@@ -1,8 +1,8 @@
 // Enter in an open menu chooses the highlighted item; it never presses a window button.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "Board.h"
-#include "TimeLimit.h"
+#include "core/Board.h"
+#include "core/TimeLimit.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -2,9 +2,9 @@
 // active, and transient for the playing window while that is shown. Run on a 1280 x 1024 screen
 // whose windows have no frame, as under an X server without a window manager, and under a window
 // manager that frames the box after it is shown. Each box is wide enough for its whole caption.
-#include "Application.h"
-#include "CaptionWidth.h"
-#include "MessageBox.h"
+#include "toolkit/Application.h"
+#include "toolkit/CaptionWidth.h"
+#include "toolkit/MessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

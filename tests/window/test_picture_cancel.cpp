@@ -1,13 +1,13 @@
 // A picture load through the real playing window: painting goes on, input is held off, and the
 // progress window's Cancel ends the helper at once, leaving the game as a cancelled dialog would.
 // The progress window is a small fixed box that only Escape, its close box and Cancel end.
-#include "Application.h"
-#include "Board.h"
-#include "Fixture.h"
-#include "Gauge.h"
-#include "HelperPath.h"
-#include "PictureJob.h"
-#include "Timer.h"
+#include "core/Board.h"
+#include "picture/client/HelperPath.h"
+#include "picture/client/PictureJob.h"
+#include "tests/window/Fixture.h"
+#include "toolkit/Application.h"
+#include "toolkit/Gauge.h"
+#include "toolkit/Timer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Swaps on screens of any density: a scrambled and then solved board is the loaded rendering
 // pixel for pixel, also at ratios where a cell is no whole number of device pixels. Run on the
 // offscreen screens of scaled_screens.json, one per ratio, each ratio its dots over 100.
-#include "Fixture.h"
+#include "tests/window/Fixture.h"
 
-#include "Board.h"
+#include "core/Board.h"
 
 #include <QScreen>
 #include <QTest>

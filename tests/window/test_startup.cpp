@@ -1,11 +1,11 @@
 // Start-up as main() runs it: a bad score file is reported before the playing window shows,
 // and the game still works afterwards.
-#include "Application.h"
-#include "MessageBox.h"
-#include "OpenPictureDialog.h"
-#include "TStringGrid.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Unit1/Unit1.h"
+#include "Unit2/Unit2.h"
+#include "picture/client/OpenPictureDialog.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/grid/TStringGrid.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // Toolkit pieces the game leans on: the copy, the error box rule, the dispatcher, timers, gauge,
 // hints, the picture control's clicks and the group box's client area.
-#include "Application.h"
-#include "CopyRect.h"
-#include "Exception.h"
-#include "Gauge.h"
-#include "GroupBox.h"
-#include "Hints.h"
-#include "Image.h"
-#include "MessageBox.h"
-#include "Timer.h"
+#include "toolkit/Application.h"
+#include "toolkit/CopyRect.h"
+#include "toolkit/Exception.h"
+#include "toolkit/Gauge.h"
+#include "toolkit/GroupBox.h"
+#include "toolkit/Hints.h"
+#include "toolkit/Image.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Timer.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // What assistive technology learns of a string grid: a table of its cells.
-#include "GridAccessible.h"
+#include "toolkit/grid/GridAccessible.h"
 
-#include "TStringGrid.h"
+#include "toolkit/grid/TStringGrid.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // How large a string grid may be, for the grid and for the tables that fill one.
 #pragma once
 
-#include "Exception.h"
+#include "toolkit/Exception.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 // How much of a cell's text painting needs: a leading part that fills the cell, cut where the
 // rest cannot change how that part is drawn.
-#include "ShownText.h"
+#include "toolkit/grid/ShownText.h"
 
 #include <QFontMetrics>
 

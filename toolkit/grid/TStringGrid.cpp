@@ -1,10 +1,10 @@
 // A string grid: text cells from a cell source, whole-row range selection, header-line column
 // sizing. It scrolls by whole cells and paints only what shows.
-#include "TStringGrid.h"
+#include "toolkit/grid/TStringGrid.h"
 
-#include "Exception.h"
-#include "GridAccessible.h"
-#include "ShownText.h"
+#include "toolkit/Exception.h"
+#include "toolkit/grid/GridAccessible.h"
+#include "toolkit/grid/ShownText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

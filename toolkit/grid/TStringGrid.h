@@ -3,7 +3,7 @@
 // and 134217725 columns cost nothing.
 #pragma once
 
-#include "GridLimits.h"
+#include "toolkit/grid/GridLimits.h"
 
 #include <QAbstractScrollArea>
 #include <QString>

@@ -1,5 +1,5 @@
 // Programs that are never installed use the helper of the build tree they were built in.
-#include "HelperPath.h"
+#include "picture/client/HelperPath.h"
 
 namespace picture::client {
 

@@ -1,11 +1,11 @@
 // The picture helper started as the game starts it, and waited for to its end: for programs that
 // have no event loop to keep alive.
-#include "HelperRun.h"
+#include "tools/picture-blocking/HelperRun.h"
 
-#include "HelperPath.h"
-#include "HelperProcess.h"
-#include "OpenWithin.h"
-#include "ReadOnlyFile.h"
+#include "picture/client/HelperPath.h"
+#include "picture/client/HelperProcess.h"
+#include "toolkit/ReadOnlyFile.h"
+#include "tools/picture-blocking/OpenWithin.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,12 +2,12 @@
 // have no event loop to keep alive.
 #pragma once
 
-#include "FitInside.h"
-#include "HelperCall.h"
-#include "HelperLaunch.h"
-#include "HelperRequest.h"
-#include "LoadFailure.h"
-#include "ReplyReader.h"
+#include "picture/client/HelperCall.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/LoadFailure.h"
+#include "picture/client/ReplyReader.h"
+#include "picture/protocol/FitInside.h"
+#include "picture/protocol/HelperRequest.h"
 
 #include <string>
 #include <variant>

@@ -1,9 +1,9 @@
 // A picture loaded through the game's picture job, waited for in a local event loop: for tools and
 // tests, which have no window to keep alive meanwhile.
-#include "LoadPicture.h"
+#include "tools/picture-blocking/LoadPicture.h"
 
-#include "Exception.h"
-#include "PictureJob.h"
+#include "picture/client/PictureJob.h"
+#include "toolkit/Exception.h"
 
 #include <QEventLoop>
 

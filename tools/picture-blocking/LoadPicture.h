@@ -2,8 +2,8 @@
 // tests, which have no window to keep alive meanwhile.
 #pragma once
 
-#include "HelperLaunch.h"
-#include "PictureLoader.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/PictureLoader.h"
 
 #include <QSize>
 #include <QString>

@@ -1,5 +1,5 @@
 // A picture file opened within a time limit.
-#include "OpenWithin.h"
+#include "tools/picture-blocking/OpenWithin.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // A picture file opened within a time limit: on a stalled mount open() may not answer at all.
 #pragma once
 
-#include "ReadOnlyFile.h"
+#include "toolkit/ReadOnlyFile.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // Text as a terminal may safely be shown it.
-#include "Printable.h"
+#include "tools/picture-info/Printable.h"
 
 #include <cstdio>
 

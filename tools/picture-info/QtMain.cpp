@@ -1,11 +1,11 @@
 // picture-info-qt: picture-info for the extensions only Qt's list of readers decides; picture-info
 // becomes this program with the same command line (see main.cpp there).
 
-#include "Exception.h"
-#include "FullStop.h"
-#include "HelperLaunch.h"
-#include "LoadPicture.h"
-#include "Printable.h"
+#include "picture/client/HelperLaunch.h"
+#include "toolkit/Exception.h"
+#include "toolkit/FullStop.h"
+#include "tools/picture-blocking/LoadPicture.h"
+#include "tools/picture-info/Printable.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,14 +11,14 @@
 // the helper's work. Extensions that only Qt's list of readers can place are handed to
 // picture-info-qt, which this program becomes.
 
-#include "ExecBeside.h"
-#include "FullStop.h"
-#include "HelperLaunch.h"
-#include "HelperRun.h"
-#include "KnownKinds.h"
-#include "LoadFailure.h"
-#include "Printable.h"
-#include "ReplyReader.h"
+#include "picture/client/HelperLaunch.h"
+#include "picture/client/KnownKinds.h"
+#include "picture/client/LoadFailure.h"
+#include "picture/client/ReplyReader.h"
+#include "picture/helper/ExecBeside.h"
+#include "toolkit/FullStop.h"
+#include "tools/picture-blocking/HelperRun.h"
+#include "tools/picture-info/Printable.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // A cell's text made safe to print on a terminal, for score-dump.
-#include "PrintableText.h"
+#include "tools/score-dump/PrintableText.h"
 
-#include "ScoreTable.h"
+#include "Unit2/ScoreTable.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // score-dump: loads a score file as the statistics window does and prints the table it gets.
-#include "Exception.h"
-#include "NonEmptyCells.h"
-#include "PrintableText.h"
-#include "ScoreFile.h"
-#include "ScoreTable.h"
+#include "Unit2/ScoreFile.h"
+#include "Unit2/ScoreTable.h"
+#include "toolkit/Exception.h"
+#include "tools/score-dump/NonEmptyCells.h"
+#include "tools/score-dump/PrintableText.h"
 
 #include <QString>
 

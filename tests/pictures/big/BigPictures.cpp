@@ -1,6 +1,6 @@
 // Pictures of up to hundreds of megapixels written row by row, for the tests and benchmarks of
 // the picture helper.
-#include "BigPictures.h"
+#include "tests/pictures/big/BigPictures.h"
 
 #include <cstdio>
 #include <memory>

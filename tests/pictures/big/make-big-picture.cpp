@@ -2,7 +2,7 @@
 // benchmarks. KIND: png, png-interlaced, png-text (small, with three zTXt chunks of 256 MiB of
 // text), png-many-texts (small, with 20,000 zTXt chunks), tiff, tiff-one-strip, tiff-tiled, webp,
 // webp-lossless.
-#include "BigPictures.h"
+#include "tests/pictures/big/BigPictures.h"
 
 #include <cstdio>
 #include <cstdlib>

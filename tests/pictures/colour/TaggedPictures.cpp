@@ -1,6 +1,6 @@
 // Small flat pictures with an embedded colour profile, in each format that can carry one, written
 // as an encoder would whatever the profile's bytes are.
-#include "TaggedPictures.h"
+#include "tests/pictures/colour/TaggedPictures.h"
 
 #include <QBuffer>
 #include <QFile>

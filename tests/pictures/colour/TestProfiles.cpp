@@ -1,5 +1,5 @@
 // Colour profiles made with lcms2 for the colour tests, and lcms2's own conversion of one pixel.
-#include "TestProfiles.h"
+#include "tests/pictures/colour/TestProfiles.h"
 
 #include <lcms2.h>
 

@@ -1,6 +1,6 @@
 // A picture helper whose decoder lets an exception escape where none may: "bad_alloc" or
 // "other" (its first argument). It answers as the real helpers do when that happens.
-#include "OutOfMemory.h"
+#include "picture/helper/OutOfMemory.h"
 
 #include <cstring>
 #include <new>
