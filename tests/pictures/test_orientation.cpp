@@ -1,9 +1,11 @@
 // Pictures are shown upright: the orientation tags of JPEG, PNG, TIFF and WebP are honoured by the
 // real helper, hostile EXIF is shown as stored, and the JPEG scale is picked from the turned sizes.
+#include "EnvironmentSkip.h"
 #include "Exception.h"
 #include "JpegReader.h"
 #include "LoadPicture.h"
 #include "Orientation.h"
+#include "PictureCorpus.h"
 #include "QtOrientation.h"
 #include "ReducingSink.h"
 #include "StoredOrientation.h"
@@ -198,12 +200,11 @@ class TestOrientation : public QObject {
     // A photo of a public test suite stored on its side (tag 6) matches its upright twin once
     // loaded, and would not as stored.
     void realPhotoMatchesItsUprightTwin() {
-        const QDir corpus(
-            QStringLiteral(TESSAROLL_SOURCE_DIR "/../shared/testdata/pictures/jpeg/good"));
+        const QDir corpus(testenv::PictureCorpusDir() + QStringLiteral("/jpeg/good"));
         const QString turned = corpus.filePath(QStringLiteral("pillow_hopper_orientation_6.jpg"));
         const QString upright = corpus.filePath(QStringLiteral("pillow_hopper.jpg"));
         if (!QFile::exists(turned) || !QFile::exists(upright))
-            QSKIP("the shared picture corpus is not there");
+            TESSAROLL_CANNOT_CHECK_HERE("the shared picture corpus is not there");
         const QSize board(64, 64);
         QString error;
         const picture::client::LoadedPicture loadedTurned = Load(turned, {board}, error);

@@ -1,10 +1,13 @@
 // Loading pictures: the failure texts, the renderings of each kind, the picture helper's limits and
 // the replies it may not be trusted with, and hostile files.
+#include "AsNobody.h"
+#include "EnvironmentSkip.h"
 #include "Exception.h"
 #include "HelperReply.h"
 #include "LoadPicture.h"
 #include "PictureJob.h"
 #include "PictureLoader.h"
+#include "UnreadableFile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -235,14 +238,27 @@ class TestPictureLoader : public QObject {
         QCOMPARE(ErrorOf(Temp(name)), expected);
     }
 
+    // As nobody even where the tests run as root, who reads every file. The load stops at the
+    // open, before any helper is started.
     void unreadableFile() {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
-        const QString path = Temp(QStringLiteral("locked.bmp"));
-        QFile::copy(kSamples + QStringLiteral("scene.bmp"), path);
-        QFile(path).setPermissions(QFileDevice::WriteOwner);
-        QCOMPARE(ErrorOf(path),
-                 QStringLiteral("Cannot open file \"%1\". Permission denied").arg(path));
+        const testenv::UnreadableFile file(QStringLiteral("locked.bmp"),
+                                           ReadAll(kSamples + QStringLiteral("scene.bmp")));
+        QVERIFY2(file.Error().empty(), file.Error().c_str());
+        const QString expected =
+            QStringLiteral("Cannot open file \"%1\". Permission denied").arg(file.Path());
+        const testenv::UnprivilegedRun run = testenv::RunUnprivileged([&]() -> std::string {
+            if (std::string way = testenv::UnreadableFile::Reachable(file.Path()); !way.empty()) {
+                return way;
+            }
+            const QString error = ErrorOf(file.Path());
+            return error == expected ? std::string()
+                                     : "the error is \"" + error.toStdString() + "\"";
+        });
+        if (run.outcome == testenv::UnprivilegedRun::Outcome::NoSuchUser) {
+            TESSAROLL_CANNOT_CHECK_HERE(run.report.c_str());
+        }
+        QVERIFY2(run.outcome == testenv::UnprivilegedRun::Outcome::Checked, run.report.c_str());
+        QVERIFY2(run.report.empty(), run.report.c_str());
     }
 
     void samplesLoad_data() {
