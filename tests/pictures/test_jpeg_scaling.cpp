@@ -1,8 +1,11 @@
 // Decoding a JPEG at a reduced DCT scale must look like the full decode reduced the same way.
 #include "picture/helper/AreaReducer.h"
 #include "picture/helper/JpegReader.h"
+#include "tests/common/EnvironmentSkip.h"
+#include "tests/common/PictureCorpus.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,18 +92,17 @@ class TestJpegScaling : public QObject {
         QVERIFY(made.save(madePath, "JPEG", 90));
         QTest::newRow("made-up photo") << madePath;
         QTest::newRow("sample scene") << QStringLiteral(TESSAROLL_SOURCE_DIR "/images/scene.jpg");
-        const QDir corpus(
-            QStringLiteral(TESSAROLL_SOURCE_DIR "/../shared/testdata/pictures/jpeg/good"));
+        const QDir corpus(testenv::PictureCorpusDir() + QStringLiteral("/jpeg/good"));
         // The photos of the shared corpus larger than the board.
-        for (const char* name : {"gdkpb_cat.jpg", "imagers_progressive_3.jpg",
-                                 "imagers_scaledown_test_4032x3024.jpg"}) {
-            if (corpus.exists(QLatin1String(name)))
-                QTest::newRow(name) << corpus.filePath(QLatin1String(name));
-        }
+        for (const char* name :
+             {"gdkpb_cat.jpg", "imagers_progressive_3.jpg", "imagers_scaledown_test_4032x3024.jpg"})
+            QTest::newRow(name) << corpus.filePath(QLatin1String(name));
     }
 
     void boardCloseToFullDecode() {
         QFETCH(QString, path);
+        if (!QFile::exists(path))
+            TESSAROLL_CANNOT_CHECK_HERE(qPrintable(path + QStringLiteral(" is not there")));
         QSize full, scaled;
         const QImage reference = Decode(path, QSize(), &full);
         const QImage board = Decode(path, kBoard, &scaled);

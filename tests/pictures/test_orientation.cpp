@@ -4,6 +4,8 @@
 #include "picture/helper/Orientation.h"
 #include "picture/helper/QtOrientation.h"
 #include "picture/helper/ReducingSink.h"
+#include "tests/common/EnvironmentSkip.h"
+#include "tests/common/PictureCorpus.h"
 #include "tests/pictures/StoredOrientation.h"
 #include "tests/pictures/TaggedPictures.h"
 #include "toolkit/Exception.h"
@@ -198,12 +200,11 @@ class TestOrientation : public QObject {
     // A photo of a public test suite stored on its side (tag 6) matches its upright twin once
     // loaded, and would not as stored.
     void realPhotoMatchesItsUprightTwin() {
-        const QDir corpus(
-            QStringLiteral(TESSAROLL_SOURCE_DIR "/../shared/testdata/pictures/jpeg/good"));
+        const QDir corpus(testenv::PictureCorpusDir() + QStringLiteral("/jpeg/good"));
         const QString turned = corpus.filePath(QStringLiteral("pillow_hopper_orientation_6.jpg"));
         const QString upright = corpus.filePath(QStringLiteral("pillow_hopper.jpg"));
         if (!QFile::exists(turned) || !QFile::exists(upright))
-            QSKIP("the shared picture corpus is not there");
+            TESSAROLL_CANNOT_CHECK_HERE("the shared picture corpus is not there");
         const QSize board(64, 64);
         QString error;
         const picture::client::LoadedPicture loadedTurned = Load(turned, {board}, error);

@@ -1,5 +1,8 @@
 // Every file of the shared picture corpus through picture-info, each in its own limited process:
 // good files load, the others load or fail with their format's text, and none crashes or hangs.
+#include "tests/common/PictureCorpus.h"
+#include "tests/common/SkipAwareMain.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -17,10 +20,7 @@ const QStringList kUnsupportedGood = {
 };
 
 QString CorpusDir() {
-    const QString fromEnvironment = qEnvironmentVariable("TESSAROLL_PICTURE_CORPUS");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return QDir::cleanPath(QStringLiteral(TESSAROLL_SOURCE_DIR "/../shared/testdata/pictures"));
+    return testenv::PictureCorpusDir();
 }
 
 // The error box's text for each format folder.
@@ -55,13 +55,17 @@ class TestPictureCorpus : public QObject {
     Q_OBJECT
 
   private slots:
+    // A skip or a failure here ends the run before any row is made.
+    void initTestCase() {
+        if (!QDir(CorpusDir()).exists())
+            TESSAROLL_CANNOT_CHECK_HERE(qPrintable(
+                QStringLiteral("picture corpus not found at %1; set TESSAROLL_PICTURE_CORPUS")
+                    .arg(CorpusDir())));
+    }
+
     void corpus_data() {
         QTest::addColumn<QString>("relative");
         const QDir root(CorpusDir());
-        if (!root.exists())
-            QSKIP(qPrintable(
-                QStringLiteral("picture corpus not found at %1; set TESSAROLL_PICTURE_CORPUS")
-                    .arg(root.path())));
         QStringList files;
         QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -120,5 +124,5 @@ class TestPictureCorpus : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestPictureCorpus)
+TESSAROLL_SKIP_AWARE_MAIN(QCoreApplication, TestPictureCorpus)
 #include "test_picture_corpus.moc"

@@ -3,6 +3,9 @@
 #include "picture/client/PictureJob.h"
 #include "picture/client/PictureLoader.h"
 #include "picture/protocol/HelperReply.h"
+#include "tests/common/AsNobody.h"
+#include "tests/common/EnvironmentSkip.h"
+#include "tests/common/UnreadableFile.h"
 #include "toolkit/Exception.h"
 #include "tools/picture-blocking/LoadPicture.h"
 
@@ -235,14 +238,27 @@ class TestPictureLoader : public QObject {
         QCOMPARE(ErrorOf(Temp(name)), expected);
     }
 
+    // As nobody even where the tests run as root, who reads every file. The load stops at the
+    // open, before any helper is started.
     void unreadableFile() {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
-        const QString path = Temp(QStringLiteral("locked.bmp"));
-        QFile::copy(kSamples + QStringLiteral("scene.bmp"), path);
-        QFile(path).setPermissions(QFileDevice::WriteOwner);
-        QCOMPARE(ErrorOf(path),
-                 QStringLiteral("Cannot open file \"%1\". Permission denied").arg(path));
+        const testenv::UnreadableFile file(QStringLiteral("locked.bmp"),
+                                           ReadAll(kSamples + QStringLiteral("scene.bmp")));
+        QVERIFY2(file.Error().empty(), file.Error().c_str());
+        const QString expected =
+            QStringLiteral("Cannot open file \"%1\". Permission denied").arg(file.Path());
+        const testenv::UnprivilegedRun run = testenv::RunUnprivileged([&]() -> std::string {
+            if (std::string way = testenv::UnreadableFile::Reachable(file.Path()); !way.empty()) {
+                return way;
+            }
+            const QString error = ErrorOf(file.Path());
+            return error == expected ? std::string()
+                                     : "the error is \"" + error.toStdString() + "\"";
+        });
+        if (run.outcome == testenv::UnprivilegedRun::Outcome::NoSuchUser) {
+            TESSAROLL_CANNOT_CHECK_HERE(run.report.c_str());
+        }
+        QVERIFY2(run.outcome == testenv::UnprivilegedRun::Outcome::Checked, run.report.c_str());
+        QVERIFY2(run.report.empty(), run.report.c_str());
     }
 
     void samplesLoad_data() {

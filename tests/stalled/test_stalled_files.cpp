@@ -7,8 +7,10 @@
 #include "picture/client/LoadFailure.h"
 #include "picture/client/PictureJob.h"
 #include "picture/client/PicturePreviewPane.h"
+#include "tests/common/SkipAwareMain.h"
 #include "tools/picture-blocking/HelperRun.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -197,7 +199,7 @@ class TestStalledFiles : public QObject {
         QFETCH(bool, destroy);
         const StalledMount mount;
         if (!mount.Missing().isEmpty()) {
-            QSKIP(mount.Missing().constData());
+            TESSAROLL_CANNOT_CHECK_HERE(mount.Missing().constData());
         }
         auto job = std::make_unique<PictureJob>();
         QVERIFY(
@@ -238,7 +240,7 @@ class TestStalledFiles : public QObject {
         QFETCH(bool, waited);
         const StalledMount mount;
         if (!mount.Missing().isEmpty()) {
-            QSKIP(mount.Missing().constData());
+            TESSAROLL_CANNOT_CHECK_HERE(mount.Missing().constData());
         }
         const picture::client::LoadBudget budget{2, 400};
         const QString path = mount.File(file.toLatin1().constData());
@@ -275,7 +277,7 @@ class TestStalledFiles : public QObject {
     void previewMovesOn() {
         const StalledMount mount;
         if (!mount.Missing().isEmpty()) {
-            QSKIP(mount.Missing().constData());
+            TESSAROLL_CANNOT_CHECK_HERE(mount.Missing().constData());
         }
         auto pane = std::make_unique<picture::client::PicturePreviewPane>();
         auto* label = pane->findChild<QLabel*>(QStringLiteral("PictureLabel"));
@@ -299,5 +301,5 @@ class TestStalledFiles : public QObject {
     }
 };
 
-QTEST_MAIN(TestStalledFiles)
+TESSAROLL_SKIP_AWARE_MAIN(QApplication, TestStalledFiles)
 #include "test_stalled_files.moc"

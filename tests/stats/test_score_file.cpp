@@ -1,6 +1,9 @@
 // The score-file reader: counts, cell lines, failures, and what it leaves in the table.
 #include "Unit2/ScoreFile.h"
 #include "Unit2/ScoreTable.h"
+#include "tests/common/AsNobody.h"
+#include "tests/common/EnvironmentSkip.h"
+#include "tests/common/UnreadableFile.h"
 #include "tests/stats/CellBytes.h"
 #include "toolkit/Exception.h"
 #include "tools/score-dump/NonEmptyCells.h"
@@ -320,15 +323,29 @@ void TestScoreFile::openErrorsMapToMessages() {
     QVERIFY(Dump(table).isEmpty());
 }
 
+// As nobody even where the tests run as root, who reads any file.
 void TestScoreFile::unreadableFileIsAccessDenied() {
-    if (geteuid() == 0) {
-        QSKIP("root reads any file: access cannot be denied here");
+    const testenv::UnreadableFile file(QStringLiteral("scores.dat"), "1\n1\nA\n");
+    QVERIFY2(file.Error().empty(), file.Error().c_str());
+    const testenv::UnprivilegedRun run = testenv::RunUnprivileged([&file]() -> std::string {
+        if (std::string way = testenv::UnreadableFile::Reachable(file.Path()); !way.empty()) {
+            return way;
+        }
+        ScoreTable table;
+        const QString error = Load(file.Path(), table);
+        if (error != QLatin1String("File access denied")) {
+            return "the error is \"" + error.toStdString() + "\"";
+        }
+        if (!Dump(table).isEmpty()) {
+            return "cells were kept";
+        }
+        return {};
+    });
+    if (run.outcome == testenv::UnprivilegedRun::Outcome::NoSuchUser) {
+        TESSAROLL_CANNOT_CHECK_HERE(run.report.c_str());
     }
-    const QString path = Write("1\n1\n");
-    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    ScoreTable table;
-    QCOMPARE(Load(path, table), QStringLiteral("File access denied"));
-    QVERIFY(Dump(table).isEmpty());
+    QVERIFY2(run.outcome == testenv::UnprivilegedRun::Outcome::Checked, run.report.c_str());
+    QVERIFY2(run.report.empty(), run.report.c_str());
 }
 
 void TestScoreFile::fileLockedForWritingIsAnIoError() {
