@@ -171,6 +171,9 @@ class TestLoadTrace : public QObject {
             "exited with status 3", "cannot go on");
         row("no reply", "script", "exit 0\n", 2, 60000, kLostJpeg,
             "exited with status 0 before its reply was whole", {});
+        // Killed at its first byte that is no reply, long before its wall clock.
+        row("garbled reply", "script", "printf '%032d' 0\nexec sleep 60\n", 2, 60000, kLostJpeg,
+            "its reply was not valid; killed by signal 9 (SIGKILL)", {});
         row("wall clock", "script", "echo 'waiting' >&2\nexec sleep 60\n", 2, 300, kOutOfTime,
             "timed out: still running at the end of the load's wall clock, then killed", "waiting");
         row("CPU time", "script", "echo 'spinning' >&2\nwhile :; do :; done\n", 1, 60000,
