@@ -24,7 +24,7 @@ struct HelperEnd {
         Exited,     // value is the exit code
         Signalled,  // value is the signal
         WallClock,  // the load's wall clock ran out first; the caller ends the helper
-        NotStarted, // the program could not be run
+        NotStarted, // the program could not be run; value is errno, or 0 when it was not found
     };
     Way way = Way::Exited;
     int value = 0;

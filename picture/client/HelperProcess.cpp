@@ -40,7 +40,7 @@ int ProcessDescriptor(pid_t pid) {
 // Runs in the vfork child, on the parent's stack, until exec: only system calls. Reports errno
 // on failed before it ends.
 [[noreturn]] void BecomeHelper(const char* helper, char* const* argv, char* const* envp, int reply,
-                               int null, int picture, const HelperLimits& limits,
+                               int errors, int picture, const HelperLimits& limits,
                                const sigset_t& mask, int failed) {
     // A handler of the game's must not run here, in the game's memory: every signal is blocked
     // until exec, and takes its default action in the helper.
@@ -50,8 +50,7 @@ int ProcessDescriptor(pid_t pid) {
         ::sigaction(signal, &deflt, nullptr);
     }
     if (::dup2(reply, STDOUT_FILENO) == STDOUT_FILENO &&
-        (null < 0 || ::dup2(null, STDERR_FILENO) == STDERR_FILENO) &&
-        SetUpHelperChild(picture, limits)) {
+        ::dup2(errors, STDERR_FILENO) == STDERR_FILENO && SetUpHelperChild(picture, limits)) {
         ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
         ::execve(helper, argv, envp);
     }
@@ -64,11 +63,11 @@ int ProcessDescriptor(pid_t pid) {
 // vfork in a frame of its own, holding nothing of the caller's: no variable of the caller's can
 // then sit where the child, running on the same stack until exec, would overwrite it.
 [[gnu::noinline]] pid_t StartChild(const char* helper, char* const* argv, char* const* envp,
-                                   int reply, int null, int picture, const HelperLimits& limits,
+                                   int reply, int errors, int picture, const HelperLimits& limits,
                                    const sigset_t& mask, int failed) {
     const pid_t pid = ::vfork();
     if (pid == 0) {
-        BecomeHelper(helper, argv, envp, reply, null, picture, limits, mask, failed);
+        BecomeHelper(helper, argv, envp, reply, errors, picture, limits, mask, failed);
     }
     return pid;
 }
@@ -78,14 +77,27 @@ int ProcessDescriptor(pid_t pid) {
 bool HelperProcess::Start(const std::string& helper, const std::vector<std::string>& arguments,
                           int picture, rlim_t cpuSeconds, rlim_t addressSpace) {
     Abandon();
+    stderrTail_.Clear();
+    startError_ = 0;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
+        startError_ = errno;
         return false;
     }
     int failure[2];
     if (::pipe2(failure, O_CLOEXEC) != 0) {
+        startError_ = errno;
         ::close(out[0]);
         ::close(out[1]);
+        return false;
+    }
+    // Its messages come to us, to be shown should the load fail; only their tail is kept.
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0) {
+        startError_ = errno;
+        for (const int fd : {out[0], out[1], failure[0], failure[1]}) {
+            ::close(fd);
+        }
         return false;
     }
     std::vector<char*> argv;
@@ -101,7 +113,6 @@ bool HelperProcess::Start(const std::string& helper, const std::vector<std::stri
         envp.push_back(variable.data());
     }
     envp.push_back(nullptr);
-    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     // The whole reply of a board fits in the pipe, so the helper is not woken once per 64 KiB.
     ::fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
     const HelperLimits limits = LimitsFor(cpuSeconds, addressSpace);
@@ -112,18 +123,21 @@ bool HelperProcess::Start(const std::string& helper, const std::vector<std::stri
     ::pthread_sigmask(SIG_SETMASK, &all, &mask);
     // vfork spares copying the game's pages; the child only makes system calls before exec, and
     // this thread resumes once it has exec'd or ended.
-    const pid_t pid = StartChild(helper.c_str(), argv.data(), envp.data(), out[1], null, picture,
-                                 limits, mask, failure[1]);
+    const pid_t pid = StartChild(helper.c_str(), argv.data(), envp.data(), out[1], errors[1],
+                                 picture, limits, mask, failure[1]);
+    const int forkError = errno;
     ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     ::close(out[1]);
     ::close(failure[1]);
-    CloseIfOpen(null);
+    ::close(errors[1]);
     int error = 0;
     const bool failed =
         pid < 0 || ::read(failure[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
     ::close(failure[0]);
     if (failed) {
+        startError_ = pid < 0 ? forkError : error;
         ::close(out[0]);
+        ::close(errors[0]);
         if (pid > 0) {
             // It has ended already, after its report.
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -135,6 +149,8 @@ bool HelperProcess::Start(const std::string& helper, const std::vector<std::stri
     pidfd_ = ProcessDescriptor(pid);
     reply_ = out[0];
     ::fcntl(reply_, F_SETFL, ::fcntl(reply_, F_GETFL) | O_NONBLOCK);
+    stderr_ = errors[0];
+    ::fcntl(stderr_, F_SETFL, ::fcntl(stderr_, F_GETFL) | O_NONBLOCK);
     cpuLimit_ = static_cast<double>(limits.cpu.rlim_cur);
     return true;
 }
@@ -159,6 +175,29 @@ HelperProcess::Reply HelperProcess::Read(ReplyReader& reader) {
         }
     }
     return Reply::Closed;
+}
+
+void HelperProcess::DrainStderr() {
+    // A few pipefuls a call: a helper writing as fast as we read still lets its reader go back
+    // to its other work, and its CPU limit ends it.
+    constexpr std::size_t kMostPerCall = std::size_t{1} << 20;
+    char buffer[16384];
+    std::size_t drained = 0;
+    while (stderr_ >= 0 && drained < kMostPerCall) {
+        const ssize_t n = ::read(stderr_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        if (n <= 0) {
+            CloseIfOpen(stderr_);
+            return;
+        }
+        stderrTail_.Feed(buffer, static_cast<std::size_t>(n));
+        drained += static_cast<std::size_t>(n);
+    }
 }
 
 std::optional<HelperEnd> HelperProcess::TryReap() {
@@ -214,6 +253,7 @@ void HelperProcess::Kill() {
 
 void HelperProcess::Abandon() {
     CloseIfOpen(reply_);
+    CloseIfOpen(stderr_);
     if (pid_ <= 0) {
         return;
     }

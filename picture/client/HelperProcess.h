@@ -5,6 +5,7 @@
 #include "picture/client/HelperCall.h"
 #include "picture/client/HelperLaunch.h"
 #include "picture/client/ReplyReader.h"
+#include "picture/client/StderrTail.h"
 
 #include <optional>
 #include <string>
@@ -27,8 +28,9 @@ class HelperProcess {
     HelperProcess& operator=(const HelperProcess&) = delete;
 
     // Starts helper with arguments (HelperArguments) on picture, an open descriptor that becomes
-    // its standard input, with the environment and limits of HelperLaunch.h. False when the
-    // program could not be run or its limits not set; nothing runs then.
+    // its standard input, with the environment and limits of HelperLaunch.h, its standard error a
+    // pipe to this process. False when the program could not be run or its limits not set;
+    // nothing runs then, and StartError tells why.
     bool Start(const std::string& helper, const std::vector<std::string>& arguments, int picture,
                rlim_t cpuSeconds, rlim_t addressSpace = kAddressSpace);
 
@@ -38,6 +40,18 @@ class HelperProcess {
     Reply Read(ReplyReader& reader);
     // The reply's read end, readable when Read has something to do; -1 once it is closed.
     int ReplyDescriptor() const { return reply_; }
+
+    // The read end of the helper's standard error, readable when DrainStderr has something to
+    // do; -1 once it is closed.
+    int StderrDescriptor() const { return stderr_; }
+    // Reads what the helper has written on its standard error, without waiting and at most a
+    // bounded amount a call, so that a helper that never stops writing cannot hold its reader:
+    // the tail is kept, the rest dropped.
+    void DrainStderr();
+    // What the helper of the last Start wrote there, as far as it was drained; kept after its end.
+    const StderrTail& Stderr() const { return stderrTail_; }
+    // errno of the last Start that returned false.
+    int StartError() const { return startError_; }
 
     // Readable once the helper has ended; -1 where the kernel has no such descriptor: the owner
     // then calls TryReap every kReapPollMs.
@@ -60,6 +74,9 @@ class HelperProcess {
     pid_t pid_ = -1;
     int pidfd_ = -1;
     int reply_ = -1;
+    int stderr_ = -1;
+    StderrTail stderrTail_;
+    int startError_ = 0;
     double cpuLimit_ = 0; // seconds: the soft limit it runs under
 };
 

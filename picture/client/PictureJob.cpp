@@ -6,6 +6,7 @@
 #include "picture/client/HelperLaunch.h"
 #include "picture/client/HelperPath.h"
 #include "picture/client/LoadFailure.h"
+#include "picture/client/LoadTrace.h"
 #include "picture/client/PictureOpen.h"
 #include "picture/client/ReplyReader.h"
 #include "picture/protocol/HelperRequest.h"
@@ -71,6 +72,8 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
             FailureText(UnknownExtension{suffix.toLocal8Bit().toStdString()})));
     }
     kind_ = kind->kind;
+    path_ = path;
+    helperRan_ = false;
     std::vector<protocol::Size> sizes;
     for (const QSize& size : targets) {
         sizes.push_back({size.width(), size.height()});
@@ -99,16 +102,25 @@ void PictureJob::Opened(const QString& path, tk::ReadOnlyFile file) {
     }
     helper_ = PictureHelperPath();
     if (helper_.empty()) {
-        qWarning("the picture helper was not found; no picture can be shown");
         helper_ = ExpectedHelperPath();
-        End({HelperEnd::Way::NotStarted});
+        End({HelperEnd::Way::NotStarted, 0}); // its trace says that no picture can be shown
         return;
     }
     // The child has its own copy of the descriptor once started; ours closes on return.
     if (!process_.Start(helper_, arguments_, file.Descriptor(), cpuSeconds_)) {
-        End({HelperEnd::Way::NotStarted});
+        End({HelperEnd::Way::NotStarted, process_.StartError()});
         return;
     }
+    helperRan_ = true;
+    // Drained as it comes, so that a helper writing without end is never held up by a full pipe.
+    stderrReady_ =
+        std::make_unique<QSocketNotifier>(process_.StderrDescriptor(), QSocketNotifier::Read, this);
+    connect(stderrReady_.get(), &QSocketNotifier::activated, this, [this] {
+        process_.DrainStderr();
+        if (process_.StderrDescriptor() < 0) {
+            Unwatch(stderrReady_);
+        }
+    });
     replyReady_ =
         std::make_unique<QSocketNotifier>(process_.ReplyDescriptor(), QSocketNotifier::Read, this);
     connect(replyReady_.get(), &QSocketNotifier::activated, this, [this] { Read(); });
@@ -131,6 +143,7 @@ void PictureJob::Cancel() {
     }
     Unwatch(replyReady_);
     Unwatch(helperEnded_);
+    Unwatch(stderrReady_);
     process_.Abandon();
 }
 
@@ -174,7 +187,15 @@ void PictureJob::End(HelperEnd end) {
         Finish();
         return;
     }
+    Trace(end);
     Fail(std::get<LoadFailure>(outcome));
+}
+
+void PictureJob::Trace(const HelperEnd& end) {
+    process_.DrainStderr(); // what it wrote up to its end, or up to now if it still runs
+    WriteTrace(TraceText(QFile::encodeName(path_).toStdString(),
+                         EndDescription(end, reader_->CurrentState(), helperRan_, helper_),
+                         helperRan_ ? process_.Stderr() : StderrTail()));
 }
 
 void PictureJob::Fail(const LoadFailure& failure) {

@@ -63,6 +63,8 @@ class PictureJob : public QObject {
     // Every end of a load after the helper was asked: the picture or the failure its end means.
     void End(HelperEnd end);
     void Fail(const LoadFailure& failure);
+    // Tells the maintainer, on standard error, how the failed load's helper ended and what it said.
+    void Trace(const HelperEnd& end);
     void Finish();
 
     QTimer deadline_;
@@ -71,11 +73,14 @@ class PictureJob : public QObject {
     HelperProcess process_;
     std::unique_ptr<QSocketNotifier> replyReady_;
     std::unique_ptr<QSocketNotifier> helperEnded_;
+    std::unique_ptr<QSocketNotifier> stderrReady_;
     std::vector<std::string> arguments_;
     rlim_t cpuSeconds_ = 0;
     std::unique_ptr<ReplyReader> reader_;
     protocol::PictureKind kind_ = protocol::PictureKind::Jpeg;
     std::string helper_; // the program run, or where it was looked for
+    bool helperRan_ = false;
+    QString path_;
     bool running_ = false;
     std::optional<LoadedPicture> picture_;
     QString error_;

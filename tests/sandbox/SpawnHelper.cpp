@@ -43,9 +43,8 @@ QByteArray ReadAll(int fd) {
     }
 }
 
-// A filter that answers error to the calls the case names, compiled before the fork so that the
-// child only has to install it (a forked child of a threaded test may not allocate). Filters are
-// inherited across exec, so the helper meets these answers. Empty for Kernel::AsItIs.
+} // namespace
+
 std::vector<sock_filter> KernelFilter(Kernel kernel, const char* failing) {
     if (kernel == Kernel::AsItIs) {
         return {};
@@ -78,8 +77,6 @@ std::vector<sock_filter> KernelFilter(Kernel kernel, const char* failing) {
     std::memcpy(filter.data(), program.constData(), filter.size() * sizeof(sock_filter));
     return ok ? filter : std::vector<sock_filter>{};
 }
-
-} // namespace
 
 void Write(const QString& path, const QByteArray& bytes) {
     QFile f(path);

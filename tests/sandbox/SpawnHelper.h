@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <vector>
+
+#include <linux/filter.h>
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -29,6 +32,11 @@ enum class Kernel {
     WithoutLandlock, // the three Landlock calls answer "not implemented", as on an older kernel
     Failing,         // the call named by Spawn's failing answers "not permitted"
 };
+
+// A filter that answers error to the calls the case names, compiled before the fork so that the
+// child only has to install it (a forked child of a threaded test may not allocate). Filters are
+// inherited across exec, so the helper meets these answers. Empty for Kernel::AsItIs.
+std::vector<sock_filter> KernelFilter(Kernel kernel, const char* failing);
 
 // One run of a helper as the game starts it, but with the test in the game's place.
 struct Spawn {

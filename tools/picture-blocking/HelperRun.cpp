@@ -4,6 +4,7 @@
 
 #include "picture/client/HelperPath.h"
 #include "picture/client/HelperProcess.h"
+#include "picture/client/LoadTrace.h"
 #include "toolkit/ReadOnlyFile.h"
 #include "tools/picture-blocking/OpenWithin.h"
 
@@ -22,16 +23,13 @@ namespace {
 // a stalled mount cannot die until the mount answers, and the tool ends without it.
 constexpr int kKillGraceMs = 200;
 
-} // namespace
-
-client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::string>& arguments,
-                            int picture, client::LoadBudget budget, client::ReplyReader& reader,
-                            rlim_t addressSpace) {
+client::HelperEnd Run(client::HelperProcess& process, const std::string& helper,
+                      const std::vector<std::string>& arguments, int picture,
+                      client::LoadBudget budget, client::ReplyReader& reader, rlim_t addressSpace) {
     using Way = client::HelperEnd::Way;
     using Clock = std::chrono::steady_clock;
-    client::HelperProcess process;
     if (!process.Start(helper, arguments, picture, budget.cpuSeconds, addressSpace)) {
-        return {Way::NotStarted};
+        return {Way::NotStarted, process.StartError()};
     }
     // Every wait below ends by this deadline, the reply's and the helper's end alike.
     const auto deadline = Clock::now() + std::chrono::milliseconds(budget.wallClockMs);
@@ -41,9 +39,10 @@ client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::st
         if (left <= 0) {
             break;
         }
-        pollfd watched[2];
+        pollfd watched[3];
         nfds_t count = 0;
-        for (const int fd : {process.ReplyDescriptor(), process.EndDescriptor()}) {
+        for (const int fd :
+             {process.ReplyDescriptor(), process.EndDescriptor(), process.StderrDescriptor()}) {
             if (fd >= 0) {
                 watched[count++] = {fd, POLLIN, 0};
             }
@@ -55,6 +54,7 @@ client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::st
             errno != EINTR) {
             break;
         }
+        process.DrainStderr(); // never left to fill its pipe, which would hold the helper up
         if (process.Read(reader) == client::HelperProcess::Reply::Invalid) {
             process.Kill();
             process.WaitEnd(kKillGraceMs);
@@ -70,6 +70,21 @@ client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::st
     return {Way::WallClock};
 }
 
+} // namespace
+
+client::HelperEnd RunHelper(const std::string& helper, const std::vector<std::string>& arguments,
+                            int picture, client::LoadBudget budget, client::ReplyReader& reader,
+                            rlim_t addressSpace, client::StderrTail* stderrTail) {
+    client::HelperProcess process;
+    const client::HelperEnd end =
+        Run(process, helper, arguments, picture, budget, reader, addressSpace);
+    if (stderrTail != nullptr) {
+        process.DrainStderr(); // what it wrote up to its end
+        *stderrTail = process.Stderr();
+    }
+    return end;
+}
+
 std::variant<client::ReplyPicture, client::LoadFailure>
 LoadReply(const std::string& path, protocol::PictureKind kind, const std::string& format,
           const std::vector<protocol::Size>& sizes, client::LoadBudget budget) {
@@ -77,6 +92,11 @@ LoadReply(const std::string& path, protocol::PictureKind kind, const std::string
     const auto started = std::chrono::steady_clock::now();
     const std::optional<tk::ReadOnlyFile> opened = OpenWithin(path, budget.wallClockMs);
     if (!opened) {
+        client::WriteTrace(client::TraceText(
+            path,
+            client::EndDescription({client::HelperEnd::Way::WallClock},
+                                   client::ReplyReader::State::Pending, false, {}),
+            {}));
         return client::OutOfTime{};
     }
     const tk::ReadOnlyFile& file = *opened;
@@ -88,15 +108,23 @@ LoadReply(const std::string& path, protocol::PictureKind kind, const std::string
     if (error != 0) {
         return client::CannotOpen{path, error};
     }
-    const std::string helper = client::PictureHelperPath();
-    if (helper.empty()) {
-        return client::HelperNotStarted{client::ExpectedHelperPath()};
-    }
+    std::string helper = client::PictureHelperPath();
+    const bool found = !helper.empty();
     client::ReplyReader reader(sizes, false);
-    const client::HelperEnd end =
-        RunHelper(helper, client::HelperArguments(kind, format, false, sizes), file.Descriptor(),
-                  budget, reader);
-    return client::LoadOutcome(kind, helper, end, reader);
+    client::StderrTail tail;
+    client::HelperEnd end{client::HelperEnd::Way::NotStarted, 0};
+    if (found) {
+        end = RunHelper(helper, client::HelperArguments(kind, format, false, sizes),
+                        file.Descriptor(), budget, reader, client::kAddressSpace, &tail);
+    } else {
+        helper = client::ExpectedHelperPath();
+    }
+    auto outcome = client::LoadOutcome(kind, helper, end, reader);
+    if (std::holds_alternative<client::LoadFailure>(outcome)) {
+        client::WriteTrace(client::TraceText(
+            path, client::EndDescription(end, reader.CurrentState(), found, helper), tail));
+    }
+    return outcome;
 }
 
 } // namespace picture::blocking
