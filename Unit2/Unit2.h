@@ -1,8 +1,8 @@
 // The statistics window: a table of per-picture results read from the score file.
 #pragma once
 
-#include "Unit2/ScoreFile.h"
-#include "Unit2/ScoreTable.h"
+#include "scores/ScoreFile.h"
+#include "scores/ScoreTable.h"
 #include "ui_Unit2.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/CaptionWidth.h"
-#include "toolkit/FullStop.h"
+#include "util/FullStop.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -179,7 +179,7 @@ void ShowErrorBox(const QString& text) {
 }
 
 QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && TakesFullStop(message.back().unicode())) {
+    if (!message.isEmpty() && util::TakesFullStop(message.back().unicode())) {
         return message + QLatin1Char('.');
     }
     return message;

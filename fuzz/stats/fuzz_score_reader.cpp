@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a score file must load or fail with a message, never misbehave.
-#include "Unit2/ScoreFile.h"
-#include "Unit2/ScoreTable.h"
+#include "scores/NonEmptyCells.h"
+#include "scores/ScoreFile.h"
+#include "scores/ScoreTable.h"
 #include "toolkit/Exception.h"
 #include "toolkit/grid/GridLimits.h"
-#include "tools/score-dump/NonEmptyCells.h"
 
 #include <QString>
 

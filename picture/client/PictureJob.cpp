@@ -11,7 +11,7 @@
 #include "picture/client/ReplyReader.h"
 #include "picture/protocol/HelperRequest.h"
 #include "toolkit/Exception.h"
-#include "toolkit/ReadOnlyFile.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,12 +84,12 @@ void PictureJob::Start(const QString& path, const std::vector<QSize>& targets, b
     running_ = true;
     // The wall clock runs from here: an open that never answers ends the load with it.
     deadline_.start(budget.wallClockMs);
-    opening_ = OpenInBackground(this, QFile::encodeName(path), [this, path](tk::ReadOnlyFile file) {
-        Opened(path, std::move(file));
-    });
+    opening_ =
+        OpenInBackground(this, QFile::encodeName(path),
+                         [this, path](util::ReadOnlyFile file) { Opened(path, std::move(file)); });
 }
 
-void PictureJob::Opened(const QString& path, tk::ReadOnlyFile file) {
+void PictureJob::Opened(const QString& path, util::ReadOnlyFile file) {
     opening_.reset();
     if (!running_) {
         return;

@@ -8,7 +8,7 @@
 #include "picture/client/PictureLoader.h"
 #include "picture/protocol/HelperReply.h"
 #include "picture/protocol/HelperRequest.h"
-#include "toolkit/ReadOnlyFile.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QObject>
 #include <QSize>
@@ -57,7 +57,7 @@ class PictureJob : public QObject {
     void finished();
 
   private:
-    void Opened(const QString& path, tk::ReadOnlyFile file);
+    void Opened(const QString& path, util::ReadOnlyFile file);
     void Read();
     void Ended();
     // Every end of a load after the helper was asked: the picture or the failure its end means.

@@ -11,7 +11,7 @@ namespace {
 
 class Opening : public PictureOpening {
   public:
-    explicit Opening(std::function<void(tk::ReadOnlyFile)> done) : done_(std::move(done)) {}
+    explicit Opening(std::function<void(util::ReadOnlyFile)> done) : done_(std::move(done)) {}
 
     void Abandon() override {
         const std::lock_guard lock(mutex_);
@@ -21,9 +21,9 @@ class Opening : public PictureOpening {
     // On the worker, once the open answered: handed to context's thread unless abandoned, which
     // the owner does before context goes, so context is alive while it is posted to.
     static void Deliver(const std::shared_ptr<Opening>& self, QObject* context,
-                        tk::ReadOnlyFile opened) {
+                        util::ReadOnlyFile opened) {
         // Shared, so that a call dropped with context still closes the file.
-        auto file = std::make_shared<tk::ReadOnlyFile>(std::move(opened));
+        auto file = std::make_shared<util::ReadOnlyFile>(std::move(opened));
         const std::lock_guard lock(self->mutex_);
         if (self->abandoned_) {
             return;
@@ -33,7 +33,7 @@ class Opening : public PictureOpening {
     }
 
   private:
-    void Done(tk::ReadOnlyFile file) {
+    void Done(util::ReadOnlyFile file) {
         {
             const std::lock_guard lock(mutex_);
             if (abandoned_) {
@@ -46,16 +46,16 @@ class Opening : public PictureOpening {
 
     std::mutex mutex_;
     bool abandoned_ = false;
-    std::function<void(tk::ReadOnlyFile)> done_;
+    std::function<void(util::ReadOnlyFile)> done_;
 };
 
 } // namespace
 
 std::shared_ptr<PictureOpening> OpenInBackground(QObject* context, const QByteArray& path,
-                                                 std::function<void(tk::ReadOnlyFile)> done) {
+                                                 std::function<void(util::ReadOnlyFile)> done) {
     auto opening = std::make_shared<Opening>(std::move(done));
     const auto open = [opening, context, path] {
-        Opening::Deliver(opening, context, tk::ReadOnlyFile(path.constData()));
+        Opening::Deliver(opening, context, util::ReadOnlyFile(path.constData()));
     };
     try {
         // Never joined: a thread that sits in open() on a silent mount is left there.

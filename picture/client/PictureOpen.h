@@ -3,7 +3,7 @@
 // not wait for it.
 #pragma once
 
-#include "toolkit/ReadOnlyFile.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -21,9 +21,9 @@ class PictureOpening {
     virtual void Abandon() = 0;
 };
 
-// Opens path (tk::ReadOnlyFile) on a thread of its own and calls done with the file, open or not,
+// Opens path (util::ReadOnlyFile) on a thread of its own and calls done with the file, open or not,
 // from context's event loop. Abandon the opening before context is destroyed.
 std::shared_ptr<PictureOpening> OpenInBackground(QObject* context, const QByteArray& path,
-                                                 std::function<void(tk::ReadOnlyFile)> done);
+                                                 std::function<void(util::ReadOnlyFile)> done);
 
 } // namespace picture::client

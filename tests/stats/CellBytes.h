@@ -1,7 +1,7 @@
 // A table cell's bytes as a QByteArray, which QCOMPARE prints when a check fails.
 #pragma once
 
-#include "Unit2/ScoreTable.h"
+#include "scores/ScoreTable.h"
 
 #include <QByteArray>
 

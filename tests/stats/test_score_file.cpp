@@ -1,12 +1,12 @@
 // The score-file reader: counts, cell lines, failures, and what it leaves in the table.
-#include "Unit2/ScoreFile.h"
-#include "Unit2/ScoreTable.h"
+#include "scores/NonEmptyCells.h"
+#include "scores/ScoreFile.h"
+#include "scores/ScoreTable.h"
 #include "tests/common/AsNobody.h"
 #include "tests/common/EnvironmentSkip.h"
 #include "tests/common/UnreadableFile.h"
 #include "tests/stats/CellBytes.h"
 #include "toolkit/Exception.h"
-#include "tools/score-dump/NonEmptyCells.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 #include "picture/client/HelperPath.h"
 #include "picture/client/HelperProcess.h"
 #include "picture/client/LoadTrace.h"
-#include "toolkit/ReadOnlyFile.h"
 #include "tools/picture-blocking/OpenWithin.h"
+#include "util/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -90,7 +90,7 @@ LoadReply(const std::string& path, protocol::PictureKind kind, const std::string
           const std::vector<protocol::Size>& sizes, client::LoadBudget budget) {
     // The open's time is the load's as in the game: what is left of it goes to the helper.
     const auto started = std::chrono::steady_clock::now();
-    const std::optional<tk::ReadOnlyFile> opened = OpenWithin(path, budget.wallClockMs);
+    const std::optional<util::ReadOnlyFile> opened = OpenWithin(path, budget.wallClockMs);
     if (!opened) {
         client::WriteTrace(client::TraceText(
             path,
@@ -99,7 +99,7 @@ LoadReply(const std::string& path, protocol::PictureKind kind, const std::string
             {}));
         return client::OutOfTime{};
     }
-    const tk::ReadOnlyFile& file = *opened;
+    const util::ReadOnlyFile& file = *opened;
     budget.wallClockMs -= static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                std::chrono::steady_clock::now() - started)
                                                .count());

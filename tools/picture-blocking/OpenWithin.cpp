@@ -10,17 +10,17 @@
 
 namespace picture::blocking {
 
-std::optional<tk::ReadOnlyFile> OpenWithin(const std::string& path, int ms) {
+std::optional<util::ReadOnlyFile> OpenWithin(const std::string& path, int ms) {
     struct Opening {
         std::mutex mutex;
         std::condition_variable opened;
-        std::optional<tk::ReadOnlyFile> file;
+        std::optional<util::ReadOnlyFile> file;
         bool abandoned = false;
     };
     const auto opening = std::make_shared<Opening>();
     try {
         std::thread([opening, path] {
-            tk::ReadOnlyFile file(path.c_str());
+            util::ReadOnlyFile file(path.c_str());
             const std::lock_guard lock(opening->mutex);
             if (!opening->abandoned) {
                 opening->file.emplace(std::move(file));
@@ -28,7 +28,7 @@ std::optional<tk::ReadOnlyFile> OpenWithin(const std::string& path, int ms) {
             }
         }).detach();
     } catch (const std::system_error&) {
-        return tk::ReadOnlyFile(path.c_str()); // no thread to spare: open it here
+        return util::ReadOnlyFile(path.c_str()); // no thread to spare: open it here
     }
     std::unique_lock lock(opening->mutex);
     if (!opening->opened.wait_for(lock, std::chrono::milliseconds(ms),

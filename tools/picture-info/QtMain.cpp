@@ -3,9 +3,9 @@
 
 #include "picture/client/HelperLaunch.h"
 #include "toolkit/Exception.h"
-#include "toolkit/FullStop.h"
 #include "tools/picture-blocking/LoadPicture.h"
 #include "tools/picture-info/Printable.h"
+#include "util/FullStop.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,7 +39,7 @@ int Run(const QString& path, const QString& outPath, picture::client::LoadBudget
         return 0;
     } catch (const tk::Exception& e) {
         std::printf("error\t%s\n", picture::info::Printable(
-                                       tk::WithFullStop(e.Message().toLocal8Bit().toStdString()))
+                                       util::WithFullStop(e.Message().toLocal8Bit().toStdString()))
                                        .c_str());
         return 1;
     } catch (const std::bad_alloc&) {

@@ -16,9 +16,9 @@
 #include "picture/client/LoadFailure.h"
 #include "picture/client/ReplyReader.h"
 #include "picture/helper/ExecBeside.h"
-#include "toolkit/FullStop.h"
 #include "tools/picture-blocking/HelperRun.h"
 #include "tools/picture-info/Printable.h"
+#include "util/FullStop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         asLoadImage ? picture::client::kAttended : picture::client::kUnattended);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         std::printf("error\t%s\n", picture::info::Printable(
-                                       tk::WithFullStop(picture::client::FailureText(*failure)))
+                                       util::WithFullStop(picture::client::FailureText(*failure)))
                                        .c_str());
         return 1;
     }

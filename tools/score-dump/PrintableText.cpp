@@ -1,7 +1,7 @@
 // A cell's text made safe to print on a terminal, for score-dump.
 #include "tools/score-dump/PrintableText.h"
 
-#include "Unit2/ScoreTable.h"
+#include "scores/ScoreTable.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // score-dump: loads a score file as the statistics window does and prints the table it gets.
-#include "Unit2/ScoreFile.h"
-#include "Unit2/ScoreTable.h"
+#include "scores/NonEmptyCells.h"
+#include "scores/ScoreFile.h"
+#include "scores/ScoreTable.h"
 #include "toolkit/Exception.h"
-#include "tools/score-dump/NonEmptyCells.h"
 #include "tools/score-dump/PrintableText.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The non-empty cells of a statistics table, for score-dump and for the checks of the reader.
 #pragma once
 
-#include "Unit2/ScoreTable.h"
+#include "scores/ScoreTable.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
 // The non-empty cells of a statistics table, for score-dump and for the checks of the reader.
-#include "tools/score-dump/NonEmptyCells.h"
+#include "scores/NonEmptyCells.h"
 
 #include <cstddef>
 

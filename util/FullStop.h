@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tk {
+namespace util {
 
 // last is the message's last UTF-16 unit or UTF-8 byte: beyond ASCII both sort after ".".
 constexpr bool TakesFullStop(char32_t last) {
@@ -18,4 +18,4 @@ inline std::string WithFullStop(std::string message) {
     return message;
 }
 
-} // namespace tk
+} // namespace util

@@ -1,6 +1,6 @@
 // The statistics table: its counts, the texts of the file's non-empty cells in one buffer with a
 // sorted table of where each is, and the window's header texts over row 0.
-#include "Unit2/ScoreTable.h"
+#include "scores/ScoreTable.h"
 
 #include "toolkit/Exception.h"
 

@@ -1,7 +1,7 @@
 // Reading the score file into the statistics table.
 #pragma once
 
-#include "Unit2/ScoreTable.h"
+#include "scores/ScoreTable.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tk {
+namespace util {
 
 class ReadOnlyFile {
   public:
@@ -55,4 +55,4 @@ class ReadOnlyFile {
     mode_t type_ = 0;
 };
 
-} // namespace tk
+} // namespace util

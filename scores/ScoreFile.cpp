@@ -1,8 +1,8 @@
 // Reading the score file into the statistics table.
-#include "Unit2/ScoreFile.h"
+#include "scores/ScoreFile.h"
 
 #include "toolkit/Exception.h"
-#include "toolkit/ReadOnlyFile.h"
+#include "util/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -206,7 +206,7 @@ void LoadFile(const QString& path, ScoreTable& table, const ScoreFileCeilings& c
     if (found && !S_ISREG(info.st_mode)) {
         throw notRegular();
     }
-    const tk::ReadOnlyFile file(name.constData());
+    const util::ReadOnlyFile file(name.constData());
     if (!file.IsOpen()) {
         ThrowOpenError(file.Error());
     }
