@@ -76,9 +76,9 @@ window=$(id_of "Box probe window")
 
 # A keyboard and a key press on the box, as on a real desktop: the program asks for an
 # activation with the serial of that input.
-"${as_user[@]}" wtype -s 300 -k Shift_L -s 8000 -k Shift_L >"$work/keyboard.log" 2>&1 &
+"${as_user[@]}" wtype -s 300 -k Shift_L -s 15000 -k Shift_L >"$work/keyboard.log" 2>&1 &
 keyboard=$!
-sleep 1
+sleep 2
 # What a click on the window does under sway: it takes the focus and comes in front.
 msg "[con_id=$window] focus" >/dev/null
 focused=""
