@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "Hints.h"
 #include "MessageBox.h"
+#include "ModalFocus.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ namespace tk {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallHintFilter(this);
+    InstallModalFocusFilter(this);
 }
 
 TApplication::~TApplication() {
