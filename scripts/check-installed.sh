@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs as root on a machine where the tessaroll package has just been installed: starts the game
 # the way its desktop entry does, opens Load Image and checks that the dialog opens on the sample
-# pictures, then quits through File > Quit. Used by scripts/check-bare-machine.sh.
+# pictures, then quits through File > Quit; then starts it once more on a Wayland-only desktop
+# (scripts/check-installed-wayland.sh, beside this one). Used by scripts/check-bare-machine.sh.
 # Writes its screenshots to the folder given as the first argument.
 set -euo pipefail
 shots=${1:-/tmp}
@@ -42,7 +43,7 @@ done
 
 # The test tools come after the check above so they cannot supply a library the game lacks.
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    xvfb xdotool x11-utils imagemagick >/dev/null
+    xvfb xdotool x11-utils imagemagick weston >/dev/null
 
 # A desktop session's search path has the games folder; root's has not.
 export PATH=$PATH:/usr/local/games:/usr/games
@@ -111,3 +112,11 @@ wait "$game" || code=$?
 game=""
 [ "$code" -eq 0 ] || fail "the game exited with $code"
 echo "installed game ok"
+
+# The same start where only a Wayland compositor answers: no X server, no DISPLAY.
+kill "$xvfb" 2>/dev/null || true
+wait "$xvfb" 2>/dev/null || true
+xvfb=""
+unset DISPLAY
+# shellcheck disable=SC2086 # Exec is a command line
+bash "$(dirname "$0")/check-installed-wayland.sh" "$shots" "$path" $exec_line

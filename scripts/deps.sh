@@ -35,6 +35,9 @@ packages=(
     openbox
     # a headless Wayland compositor (and its screenshot client) for the native Wayland start
     weston
+    # a compositor that keeps no box above its window, a virtual keyboard for it, and a reader
+    # of its window tree, for the test that a box takes the focus back
+    sway wtype jq
     # a file system whose reads and opens never answer, for the tests of stalled mounts
     libfuse3-dev
     desktop-file-utils appstream time

@@ -5,6 +5,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/Hints.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/ModalFocus.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ namespace tk {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallHintFilter(this);
+    InstallModalFocusFilter(this);
 }
 
 TApplication::~TApplication() {

@@ -28,6 +28,10 @@ wayland_session_neither)
     # A Wayland session makes Qt try Wayland, then X.
     environment=(XDG_SESSION_TYPE=wayland DISPLAY=:4519)
     expected='tessaroll: no display: could not connect to a Wayland compositor or an X server (QT_QPA_PLATFORM=unset, WAYLAND_DISPLAY=unset, DISPLAY=:4519)' ;;
+wayland_display_neither)
+    # A Wayland display given, no platform chosen: Wayland first, then X.
+    environment=(WAYLAND_DISPLAY=wayland-tessaroll-none DISPLAY=:4519)
+    expected='tessaroll: no display: could not connect to a Wayland compositor or an X server (QT_QPA_PLATFORM=unset, WAYLAND_DISPLAY=wayland-tessaroll-none, DISPLAY=:4519)' ;;
 x_server_gone)
     environment=(DISPLAY=:4519)
     expected='tessaroll: no display: could not connect to an X server (QT_QPA_PLATFORM=unset, WAYLAND_DISPLAY=unset, DISPLAY=:4519)' ;;
