@@ -1,4 +1,4 @@
-// The start both helper programs make: the request read, then the lock-down.
+// The start every helper program makes: the request read, then the lock-down.
 #pragma once
 
 #include "picture/helper/Request.h"
@@ -22,9 +22,10 @@ inline bool ReadRequest(int argc, char** argv, Request& request) {
     return false;
 }
 
-// Locks the helper down for decoders with needs. The exit status to end with instead of
-// decoding, if any. Linked in from LockDownForDecoding.cpp; the sandbox tests link a version
-// that also plays a compromised decoder.
+// Locks the helper down for decoders with needs: the exit status to end with instead of decoding,
+// if any. Each program passes its lock-down in: the helpers LockDownForDecoding, the sandbox
+// tests' probe helpers one that also plays a compromised decoder.
+using LockDownFn = std::optional<int> (*)(const Needs& needs);
 std::optional<int> LockDownForDecoding(const Needs& needs);
 
 } // namespace picture::helper

@@ -13,35 +13,9 @@
 // Before it reads the file the helper locks itself down (Sandbox.h). The exit status is 0
 // whenever a whole reply was written, loaded or not.
 
-#include "picture/helper/ColourProfile.h"
-#include "picture/helper/ExecBeside.h"
-#include "picture/helper/OutOfMemory.h"
-#include "picture/helper/Reply.h"
-#include "picture/helper/Start.h"
-#include "picture/helper/Streamed.h"
-#include "picture/protocol/PictureKinds.h"
+#include "picture/helper/SmallHelper.h"
 
 int main(int argc, char** argv) {
-    if (!picture::helper::StartConfined()) {
-        return picture::helper::kNotConfined;
-    }
-    picture::helper::AnswerTooLargeWhenOutOfMemory();
-    picture::helper::Request request;
-    if (!picture::helper::ReadRequest(argc, argv, request)) {
-        return 2;
-    }
-    if (!picture::helper::IsStreamed(request)) {
-        // The load stays one process, still before any limit is given up.
-        const bool codecs =
-            picture::protocol::RowOf(request.kind).program == picture::protocol::Program::Codecs;
-        picture::helper::ExecBeside(codecs ? TESSAROLL_CODECS_HELPER : TESSAROLL_QT_HELPER, argv);
-        return 127;
-    }
-    // The streamed decoders are linked in: there is nothing to load and nothing to read but the
-    // time zone that lcms2's dates need.
-    picture::helper::PrepareColourProfiles();
-    if (const auto probed = picture::helper::LockDownForDecoding({})) {
-        return *probed;
-    }
-    return picture::helper::WriteReply(picture::helper::DecodeStreamed(request)) ? 0 : 1;
+    return picture::helper::RunSmallHelper(argc, argv, TESSAROLL_QT_HELPER, TESSAROLL_CODECS_HELPER,
+                                           picture::helper::LockDownForDecoding);
 }

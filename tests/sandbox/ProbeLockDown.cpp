@@ -1,13 +1,14 @@
 // The lock-down of the probe helpers: the helper's own, which the test may skip, then the attempt
 // the test's picture asks for.
-#include "picture/helper/Start.h"
+#include "tests/sandbox/ProbeLockDown.h"
+
 #include "tests/sandbox/Probe.h"
 
 #include <unistd.h>
 
 namespace picture::helper {
 
-std::optional<int> LockDownForDecoding(const Needs& needs) {
+std::optional<int> ProbeLockDown(const Needs& needs) {
     if (!SkipLockDown() && !LockDown(needs)) {
         return kNotConfined;
     }
