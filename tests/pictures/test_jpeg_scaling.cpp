@@ -1,4 +1,5 @@
 // Decoding a JPEG at a reduced DCT scale must look like the full decode reduced the same way.
+#include "Unit1/PictureSizes.h"
 #include "picture/helper/AreaReducer.h"
 #include "picture/helper/JpegReader.h"
 #include "tests/common/EnvironmentSkip.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QSize kBoard(400, 300);
+const QSize kBoard(unit1::kBoardSize.width, unit1::kBoardSize.height);
 
 // Decodes covering at least `cover` (the whole picture when empty) and reduces to the board.
 class BoardSink : public picture::helper::RowSink {

@@ -1,4 +1,5 @@
 // The playing window as it first appears: controls, captions, hints, fonts, menu and timers.
+#include "Unit1/PictureSizes.h"
 #include "tests/window/Fixture.h"
 
 #include "core/Board.h"
@@ -91,6 +92,10 @@ class TestLayout : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QCOMPARE(form->windowTitle(), QString("Corvantel - Tessaroll"));
         QCOMPARE(form->centralWidget()->geometry().size(), QSize(511, 433));
+        // The sizes the tools render at, read from the window description at build time.
+        QCOMPARE(form->Image->size(), QSize(unit1::kBoardSize.width, unit1::kBoardSize.height));
+        QCOMPARE(form->AntIm->size(),
+                 QSize(unit1::kThumbnailSize.width, unit1::kThumbnailSize.height));
         QCOMPARE(form->centralWidget()->mapTo(form, QPoint(0, 0)).y(), form->menuBar()->height());
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
