@@ -12,6 +12,6 @@ echo "== clang-tidy"
 [ -f build/compile_commands.json ] || { echo "build/compile_commands.json is missing: run scripts/build.sh first" >&2; exit 1; }
 # Product code only: tests, benchmarks, tools and generated files are not held to the list.
 run-clang-tidy -p build -quiet -j "$(nproc)" \
-    "^$root/(core|toolkit|picture|Unit1|Unit2|app)/.*\.cpp\$" >build/clang-tidy.log 2>&1 ||
+    "^$root/(core|util|toolkit|picture|scores|Unit1|Unit2|app)/.*\.cpp\$" >build/clang-tidy.log 2>&1 ||
     { grep -E 'warning:|error:' build/clang-tidy.log | sort -u >&2; exit 1; }
 echo "clean"
