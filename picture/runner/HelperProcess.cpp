@@ -2,15 +2,12 @@
 // bound.
 #include "picture/runner/HelperProcess.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <system_error>
 #include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -224,24 +221,6 @@ std::optional<HelperEnd> HelperProcess::TryReap() {
         return HelperEnd{HelperEnd::Way::Signalled, WTERMSIG(status), cpu >= cpuLimit_};
     }
     return HelperEnd{HelperEnd::Way::Exited, WEXITSTATUS(status)};
-}
-
-std::optional<HelperEnd> HelperProcess::WaitEnd(int ms) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (auto end = TryReap()) {
-            return end;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (pid_ <= 0 || left <= 0) {
-            return std::nullopt;
-        }
-        pollfd ended{pidfd_, POLLIN, 0};
-        ::poll(&ended, pidfd_ >= 0 ? 1 : 0,
-               static_cast<int>(pidfd_ >= 0 ? left : std::min<long long>(left, kReapPollMs)));
-    }
 }
 
 void HelperProcess::Kill() {

@@ -58,17 +58,14 @@ class HelperProcess {
     int EndDescriptor() const { return pidfd_; }
     // How the helper ended, once it has; never waits.
     std::optional<HelperEnd> TryReap();
-    // Waits at most ms for the end: for tools, which have nothing else to do meanwhile.
-    std::optional<HelperEnd> WaitEnd(int ms);
-
-    // Sends the helper SIGKILL unless it was reaped.
-    void Kill();
     // Kills the helper and leaves it to be reaped whenever it ends, by a thread of its own if it
     // did not end at once: a helper sitting in the kernel on a stalled mount cannot die until the
     // mount answers, and nobody may wait for that.
     void Abandon();
 
   private:
+    // Sends the helper SIGKILL unless it was reaped.
+    void Kill();
     void Forget();
 
     pid_t pid_ = -1;
