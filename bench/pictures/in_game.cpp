@@ -5,6 +5,7 @@
 #include "Unit1/Unit1.h"
 #include "app/Startup.h"
 #include "picture/client/OpenPictureDialog.h"
+#include "picture/runner/HelperPath.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -42,6 +43,7 @@ class BoardPainted : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    picture::runner::SetBuildTreeHelper(TESSAROLL_BUILD_TREE_HELPER);
     if (argc != 3) {
         std::fputs("usage: picture-in-game-bench FILE RUNS\n", stderr);
         return 2;

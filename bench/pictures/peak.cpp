@@ -1,6 +1,7 @@
 // The game process's peak memory while it loads a picture: a shown window, then the load the
 // playing window makes (board and thumbnail). Prints the peak resident size before and after, KiB.
 #include "picture/client/PictureLoadProgress.h"
+#include "picture/runner/HelperPath.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +25,7 @@ long PeakKb() {
 } // namespace
 
 int main(int argc, char** argv) {
+    picture::runner::SetBuildTreeHelper(TESSAROLL_BUILD_TREE_HELPER);
     if (argc != 2) {
         std::fputs("usage: picture-peak-bench FILE\n", stderr);
         return 2;

@@ -6,6 +6,7 @@
 //   picture-soak-bench FILE CYCLES
 #include "Unit1/Unit1.h"
 #include "app/Startup.h"
+#include "picture/runner/HelperPath.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,6 +35,7 @@ double ResidentMiB() {
 } // namespace
 
 int main(int argc, char** argv) {
+    picture::runner::SetBuildTreeHelper(TESSAROLL_BUILD_TREE_HELPER);
     if (argc != 3) {
         std::fputs("usage: picture-soak-bench FILE CYCLES\n", stderr);
         return 2;

@@ -3,6 +3,7 @@
 #include "Unit1/Unit1.h"
 #include "Unit2/Unit2.h"
 #include "picture/client/OpenPictureDialog.h"
+#include "picture/runner/HelperPath.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 int main(int, char** argv) {
+    picture::runner::SetBuildTreeHelper(TESSAROLL_BUILD_TREE_HELPER);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -24,15 +24,15 @@ const QStringList& ExtraSuffixes() {
     return suffixes;
 }
 
-std::optional<FileKind> KindOf(const QString& suffix) {
+std::optional<runner::FileKind> KindOf(const QString& suffix) {
     const QString s = suffix.toLower();
-    if (auto known = KnownKindOf(s.toStdString())) {
+    if (auto known = runner::KnownKindOf(s.toStdString())) {
         return known;
     }
     if (!ExtraSuffixes().contains(s)) {
         return std::nullopt;
     }
-    return FileKind{protocol::PictureKind::QtFormat, s.toStdString()};
+    return runner::FileKind{protocol::PictureKind::QtFormat, s.toStdString()};
 }
 
 } // namespace picture::client

@@ -1,7 +1,7 @@
 // The kinds of picture files, told by extension alone: the table of kinds, then Qt's readers.
 #pragma once
 
-#include "picture/client/KnownKinds.h"
+#include "picture/runner/KnownKinds.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,6 @@ namespace picture::client {
 const QStringList& ExtraSuffixes();
 
 // The kind of a file with this extension (any case), or nothing when no decoder takes it.
-std::optional<FileKind> KindOf(const QString& suffix);
+std::optional<runner::FileKind> KindOf(const QString& suffix);
 
 } // namespace picture::client

@@ -116,7 +116,7 @@ std::optional<LoadedPicture> WaitShowingProgress(QWidget* window, PictureJob& jo
 std::optional<LoadedPicture> LoadPictureShowingProgress(QWidget* window, const QString& path,
                                                         const std::vector<QSize>& targets) {
     PictureJob job;
-    job.Start(path, targets, false, kAttended);
+    job.Start(path, targets, false, runner::kAttended);
     return WaitShowingProgress(window, job);
 }
 

@@ -144,7 +144,7 @@ void PicturePreviewPane::OpenLargePreview() {
     QImage image;
     try {
         PictureJob job;
-        job.Start(path_, {tk::DeviceSize(box, devicePixelRatioF())}, true, kAttended);
+        job.Start(path_, {tk::DeviceSize(box, devicePixelRatioF())}, true, runner::kAttended);
         std::optional<LoadedPicture> loaded = WaitShowingProgress(window(), job);
         if (!loaded || loaded->renderings.empty()) {
             return; // cancelled

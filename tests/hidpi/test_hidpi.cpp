@@ -4,9 +4,9 @@
 
 #include "core/Board.h"
 #include "picture/client/PicturePreviewPane.h"
+#include "tests/load/LoadPicture.h"
 #include "toolkit/CopyRect.h"
 #include "toolkit/DeviceScale.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -63,7 +63,7 @@ class TestHiDpi : public QObject {
         const QSize screenSize = tk::DeviceSize(QSize(400, 300), ratio);
         const QSize device =
             tk::DeviceSize(QSize(400, 300), tk::GridScale({400, 300}, 5, 5, ratio));
-        const QImage expected = picture::blocking::LoadPicture(path, {device})
+        const QImage expected = testload::LoadPicture(path, {device})
                                     .renderings.at(0)
                                     .convertToFormat(QImage::Format_RGB32);
         const QImage loaded = BoardOnScreen(form);
@@ -73,7 +73,7 @@ class TestHiDpi : public QObject {
         }
 
         // The 96-dpi rendering blown up is visibly different: the checks can fail.
-        const QImage blownUp = picture::blocking::LoadPicture(path, {QSize(400, 300)})
+        const QImage blownUp = testload::LoadPicture(path, {QSize(400, 300)})
                                    .renderings.at(0)
                                    .scaled(screenSize)
                                    .convertToFormat(QImage::Format_RGB32);
@@ -115,7 +115,7 @@ class TestHiDpi : public QObject {
         QVERIFY(f.boxes.empty());
 
         // Each icon pixel covers ratio x ratio device pixels; silver all around.
-        const QImage icon = picture::blocking::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
+        const QImage icon = testload::LoadPicture(path, {QSize(32, 32)}).renderings.at(0);
         QImage expected(tk::DeviceSize(QSize(400, 300), ratio), QImage::Format_RGB32);
         expected.fill(form->palette().color(QPalette::Window));
         QImage scaled(expected.size(), QImage::Format_ARGB32_Premultiplied);

@@ -1,13 +1,12 @@
 // Big and heavy raster pictures through the picture helper: decoded a row or a band at a time
 // within a small address space, metadata skipped, and pictures past the pixel caps refused from
 // their header alone.
-#include "picture/client/HelperCall.h"
-#include "picture/client/HelperLaunch.h"
-#include "picture/client/KnownKinds.h"
 #include "picture/protocol/HelperReply.h"
 #include "picture/protocol/HelperRequest.h"
+#include "picture/runner/HelperLaunch.h"
+#include "picture/runner/KnownKinds.h"
+#include "picture/runner/RunToEnd.h"
 #include "tests/pictures/big/BigPictures.h"
-#include "tools/picture-blocking/HelperRun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,25 +31,22 @@ struct Reply {
     QImage board; // the first rendering
 };
 
-// Runs the helper as the game's Load Image does for the board and the thumbnail, but within
-// kAddressSpace.
+// Loads as the game's Load Image does for the board and the thumbnail, but within kAddressSpace.
 Reply Load(const QString& path, const QByteArray& format) {
-    QFile picture(path);
-    if (!picture.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    using namespace picture::client;
-    const std::vector<picture::protocol::Size> sizes = {{400, 300}, {160, 100}};
-    const FileKind kind = *KnownKindOf(format.toStdString());
-    ReplyReader reader(sizes, false);
-    const HelperEnd end = picture::blocking::RunHelper(
-        TESSAROLL_HELPER, HelperArguments(kind.kind, kind.format, false, sizes), picture.handle(),
-        kAttended, reader, kAddressSpace);
+    using namespace picture::runner;
+    PictureLoad load({QFile::encodeName(path).toStdString(),
+                      *KnownKindOf(format.toStdString()),
+                      {{400, 300}, {160, 100}},
+                      false,
+                      kAttended,
+                      kAddressSpace});
+    RunToEnd(load);
     // Only the helper's own answer counts: one that crashed would read as a picture not valid.
+    const HelperEnd& end = load.HowEnded();
     if (end.way != HelperEnd::Way::Exited || end.value != 0) {
         return {};
     }
-    auto outcome = LoadOutcome(kind.kind, TESSAROLL_HELPER, end, reader);
+    auto& outcome = load.Result();
     Reply reply;
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         if (const auto* notLoaded = std::get_if<NotLoaded>(failure)) {

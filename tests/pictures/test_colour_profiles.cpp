@@ -1,9 +1,9 @@
 // Embedded colour profiles, loaded through the real picture helper: pictures are shown in sRGB as
 // lcms2 converts them, and a profile that cannot be used leaves the picture exactly as without.
+#include "tests/load/LoadPicture.h"
 #include "tests/pictures/colour/TaggedPictures.h"
 #include "tests/pictures/colour/TestProfiles.h"
 #include "toolkit/Exception.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -20,7 +20,7 @@ const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)}
 
 std::vector<QImage> Renderings(const QString& path) {
     try {
-        return picture::blocking::LoadPicture(path, kBoardAndThumbnail).renderings;
+        return testload::LoadPicture(path, kBoardAndThumbnail).renderings;
     } catch (const tk::Exception& e) {
         qWarning("%s: %s", qPrintable(path), qPrintable(e.Message()));
     }

@@ -1,12 +1,13 @@
 // What a load may spend, and how a load that could not finish is worded: out of its budget, the
 // helper lost, or the helper not there to be run. Fake helpers, shell scripts, play each part.
 #include "picture/client/Extensions.h"
-#include "picture/client/HelperLaunch.h"
 #include "picture/client/PictureJob.h"
 #include "picture/client/PictureLoadProgress.h"
+#include "picture/runner/HelperLaunch.h"
+#include "picture/runner/RunToEnd.h"
+#include "tests/common/ScopedEnv.h"
+#include "tests/load/LoadPicture.h"
 #include "toolkit/Exception.h"
-#include "tools/picture-blocking/HelperRun.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,18 +45,18 @@ void WriteScript(const QString& path, const QByteArray& body, bool executable = 
 
 // The load's outcome: "(loaded)" or the error box's text. waited: through the runner of tools,
 // which waits for the helper, instead of the game's picture job.
-QString Outcome(const QString& path, picture::client::LoadBudget budget, bool waited) {
+QString Outcome(const QString& path, picture::runner::LoadBudget budget, bool waited) {
     if (waited) {
         std::vector<picture::protocol::Size> sizes;
         for (const QSize& size : kBoardAndThumbnail) {
             sizes.push_back({size.width(), size.height()});
         }
         const QString format = QFileInfo(path).suffix().toLower();
-        const auto kind = *picture::client::KindOf(format);
-        const auto outcome = picture::blocking::LoadReply(QFile::encodeName(path).toStdString(),
-                                                          kind.kind, kind.format, sizes, budget);
-        const auto* failure = std::get_if<picture::client::LoadFailure>(&outcome);
-        return failure != nullptr ? QString::fromStdString(picture::client::FailureText(*failure))
+        const auto outcome =
+            picture::runner::LoadToEnd({QFile::encodeName(path).toStdString(),
+                                        *picture::client::KindOf(format), sizes, false, budget});
+        const auto* failure = std::get_if<picture::runner::LoadFailure>(&outcome);
+        return failure != nullptr ? QString::fromStdString(picture::runner::FailureText(*failure))
                                   : QStringLiteral("(loaded)");
     }
     picture::client::PictureJob job;
@@ -70,12 +71,11 @@ QString Outcome(const QString& path, picture::client::LoadBudget budget, bool wa
 // Sets the helper the game runs for as long as it lives.
 class HelperOverride {
   public:
-    explicit HelperOverride(const QString& path) {
-        qputenv("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path));
-    }
-    ~HelperOverride() { qunsetenv("TESSAROLL_PICTURE_HELPER"); }
-    HelperOverride(const HelperOverride&) = delete;
-    HelperOverride& operator=(const HelperOverride&) = delete;
+    explicit HelperOverride(const QString& path)
+        : set_("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path)) {}
+
+  private:
+    testenv::ScopedEnv set_;
 };
 
 } // namespace
@@ -194,7 +194,7 @@ class TestLoadBudget : public QObject {
         }
         const HelperOverride use(helper);
         for (const QString& file : {QStringLiteral("scene.jpg"), QStringLiteral("shapes.wmf")}) {
-            QCOMPARE(Outcome(kSamples + file, picture::client::kUnattended, waited),
+            QCOMPARE(Outcome(kSamples + file, picture::runner::kUnattended, waited),
                      QStringLiteral("The picture helper \"%1\" could not be started").arg(helper));
         }
     }
@@ -327,11 +327,11 @@ class TestLoadBudget : public QObject {
         };
         const QString path = kSamples + QStringLiteral("scene.jpg");
         QFile::remove(noted);
-        picture::blocking::LoadPicture(path, kBoardAndThumbnail);
-        QCOMPARE(cpuLimit(), static_cast<int>(picture::client::kUnattended.cpuSeconds));
+        testload::LoadPicture(path, kBoardAndThumbnail);
+        QCOMPARE(cpuLimit(), static_cast<int>(picture::runner::kUnattended.cpuSeconds));
         QFile::remove(noted);
         QVERIFY(picture::client::LoadPictureShowingProgress(nullptr, path, kBoardAndThumbnail));
-        QCOMPARE(cpuLimit(), static_cast<int>(picture::client::kAttended.cpuSeconds));
+        QCOMPARE(cpuLimit(), static_cast<int>(picture::runner::kAttended.cpuSeconds));
     }
 };
 

@@ -6,8 +6,8 @@
 #include "picture/helper/JxlReader.h"
 #include "picture/helper/RowSink.h"
 #include "picture/helper/Streamed.h"
+#include "tests/load/LoadPicture.h"
 #include "toolkit/Exception.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QColor>
 #include <QFile>
@@ -147,7 +147,7 @@ class TestNewKinds : public QObject {
         QVERIFY(!path.isEmpty());
         picture::client::LoadedPicture picture;
         try {
-            picture = picture::blocking::LoadPicture(path, kBoardAndThumbnail);
+            picture = testload::LoadPicture(path, kBoardAndThumbnail);
         } catch (const tk::Exception& e) {
             QFAIL(qPrintable(e.Message()));
         }
@@ -232,7 +232,7 @@ class TestNewKinds : public QObject {
         QVERIFY(!path.isEmpty());
         QString message = QStringLiteral("(loaded)");
         try {
-            picture::blocking::LoadPicture(path, kBoardAndThumbnail);
+            testload::LoadPicture(path, kBoardAndThumbnail);
         } catch (const tk::Exception& e) {
             message = e.Message();
         }

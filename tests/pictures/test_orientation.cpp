@@ -6,10 +6,10 @@
 #include "picture/helper/ReducingSink.h"
 #include "tests/common/EnvironmentSkip.h"
 #include "tests/common/PictureCorpus.h"
+#include "tests/load/LoadPicture.h"
 #include "tests/pictures/StoredOrientation.h"
 #include "tests/pictures/TaggedPictures.h"
 #include "toolkit/Exception.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -73,8 +73,8 @@ void CompareCorners(const QImage& rendering, const QImage& reference, int tolera
 picture::client::LoadedPicture Load(const QString& path, const std::vector<QSize>& targets,
                                     QString& error, bool preview = false) {
     try {
-        return preview ? picture::blocking::LoadPicturePreview(path, targets.front())
-                       : picture::blocking::LoadPicture(path, targets);
+        return preview ? testload::LoadPicturePreview(path, targets.front())
+                       : testload::LoadPicture(path, targets);
     } catch (const tk::Exception& e) {
         error = e.Message();
     }

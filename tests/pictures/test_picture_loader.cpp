@@ -5,9 +5,10 @@
 #include "picture/protocol/HelperReply.h"
 #include "tests/common/AsNobody.h"
 #include "tests/common/EnvironmentSkip.h"
+#include "tests/common/ScopedEnv.h"
 #include "tests/common/UnreadableFile.h"
+#include "tests/load/LoadPicture.h"
 #include "toolkit/Exception.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -41,9 +42,9 @@ const QString kSamples = QStringLiteral(TESSAROLL_SOURCE_DIR "/images/");
 const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)};
 
 QString ErrorOf(const QString& path,
-                picture::client::LoadBudget budget = picture::client::kUnattended) {
+                picture::runner::LoadBudget budget = picture::runner::kUnattended) {
     try {
-        picture::blocking::LoadPicture(path, kBoardAndThumbnail, budget);
+        testload::LoadPicture(path, kBoardAndThumbnail, budget);
     } catch (const tk::Exception& e) {
         return e.Message();
     }
@@ -132,7 +133,7 @@ double InkDown(const QImage& image, int x) {
 
 picture::client::LoadedPicture LoadedOrFailed(const QString& path) {
     try {
-        return picture::blocking::LoadPicture(path, kBoardAndThumbnail);
+        return testload::LoadPicture(path, kBoardAndThumbnail);
     } catch (const tk::Exception& e) {
         qWarning("%s", qPrintable(e.Message()));
     }
@@ -324,7 +325,7 @@ class TestPictureLoader : public QObject {
         const QString error = ErrorOf(path);
         QVERIFY2(error == QLatin1String("(loaded)"), qPrintable(error));
         const picture::client::LoadedPicture picture =
-            picture::blocking::LoadPicture(path, kBoardAndThumbnail);
+            testload::LoadPicture(path, kBoardAndThumbnail);
         QCOMPARE(picture.size, ownSize);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), kBoardAndThumbnail.size());
@@ -355,8 +356,7 @@ class TestPictureLoader : public QObject {
             out << row[0] << row[1];
         const QString path = Temp(QStringLiteral("masked.bmp"));
         Write(path, bmp);
-        const picture::client::LoadedPicture picture =
-            picture::blocking::LoadPicture(path, {QSize(2, 2)});
+        const picture::client::LoadedPicture picture = testload::LoadPicture(path, {QSize(2, 2)});
         QCOMPARE(picture.size, QSize(2, 2));
         const QImage& r = picture.renderings[0];
         QCOMPARE(r.pixel(0, 0), qRgb(255, 0, 0));
@@ -371,7 +371,7 @@ class TestPictureLoader : public QObject {
         QCOMPARE(icon.size(), QSize(48, 48));
         const std::vector<QSize> targets = {QSize(400, 300), QSize(160, 100), QSize(40, 30)};
         const picture::client::LoadedPicture picture =
-            picture::blocking::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
+            testload::LoadPicture(kSamples + QStringLiteral("badge.ico"), targets);
         QCOMPARE(picture.size, QSize(48, 48));
         QVERIFY(picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), targets.size());
@@ -435,8 +435,7 @@ class TestPictureLoader : public QObject {
         ico += entries + images;
         const QString path = Temp(QStringLiteral("sizes.ico"));
         Write(path, ico);
-        const picture::client::LoadedPicture picture =
-            picture::blocking::LoadPicture(path, targets);
+        const picture::client::LoadedPicture picture = testload::LoadPicture(path, targets);
         QCOMPARE(picture.size, QSize(shown, shown));
         QVERIFY(picture.drawnAtOwnSize);
         const QImage& board = picture.renderings.front();
@@ -599,10 +598,9 @@ class TestPictureLoader : public QObject {
         const QByteArray whole = ReadAll(kSamples + QStringLiteral("scene.jpg"));
         const QString path = Temp(QStringLiteral("cut.jpg"));
         Write(path, whole.left(whole.size() / 3));
-        const picture::client::LoadedPicture cut =
-            picture::blocking::LoadPicture(path, kBoardAndThumbnail);
-        const picture::client::LoadedPicture full = picture::blocking::LoadPicture(
-            kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
+        const picture::client::LoadedPicture cut = testload::LoadPicture(path, kBoardAndThumbnail);
+        const picture::client::LoadedPicture full =
+            testload::LoadPicture(kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
         QCOMPARE(cut.size, QSize(800, 600));
         QCOMPARE(cut.renderings[0].pixel(10, 5), full.renderings[0].pixel(10, 5));
         QVERIFY(Near(cut.renderings[0].pixel(200, 295), QColor(128, 128, 128), 8));
@@ -685,9 +683,10 @@ class TestPictureLoader : public QObject {
         Write(helper + ".reply", reply);
         QFile(helper).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner);
-        qputenv("TESSAROLL_PICTURE_HELPER", helper.toLocal8Bit());
-        const QString error = ErrorOf(kSamples + file);
-        qunsetenv("TESSAROLL_PICTURE_HELPER");
+        const QString error = [&] {
+            const testenv::ScopedEnv override("TESSAROLL_PICTURE_HELPER", helper.toLocal8Bit());
+            return ErrorOf(kSamples + file);
+        }();
         QCOMPARE(error, expected);
         if (QFile::exists(helper + ".limits")) // 1 GiB in KiB, then CPU seconds
             QCOMPARE(ReadAll(helper + ".limits").split('\n').mid(0, 2),
@@ -707,12 +706,13 @@ class TestPictureLoader : public QObject {
                           "' || exit 3\nexec '" TESSAROLL_HELPER "' \"$@\"\n");
         QFile(helper).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner);
-        qputenv("TESSAROLL_PICTURE_HELPER", helper.toLocal8Bit());
         picture::client::PictureJob job;
         QSignalSpy finished(&job, &picture::client::PictureJob::finished);
-        job.Start(path, kBoardAndThumbnail);
-        const bool ended = finished.wait(15000);
-        qunsetenv("TESSAROLL_PICTURE_HELPER");
+        const bool ended = [&] {
+            const testenv::ScopedEnv override("TESSAROLL_PICTURE_HELPER", helper.toLocal8Bit());
+            job.Start(path, kBoardAndThumbnail);
+            return finished.wait(15000);
+        }();
         QVERIFY(ended);
         QVERIFY(!QFile::exists(other)); // swapped
         QVERIFY2(job.Picture().has_value(), qPrintable(job.Error()));
@@ -814,7 +814,7 @@ class TestPictureLoader : public QObject {
         Write(path, WavePlot());
         picture::client::LoadedPicture picture;
         try {
-            picture = picture::blocking::LoadPicture(path, kBoardAndThumbnail);
+            picture = testload::LoadPicture(path, kBoardAndThumbnail);
         } catch (const tk::Exception& e) {
             QFAIL(qPrintable(e.Message()));
         }
@@ -837,8 +837,8 @@ class TestPictureLoader : public QObject {
         // A file that ends at a limit shows the same with a CPU budget of one second, which is
         // all it then burns.
         const bool atALimit = expected.startsWith(QLatin1String("The picture is too large"));
-        const picture::client::LoadBudget budget =
-            atALimit ? picture::client::LoadBudget{1, 8000} : picture::client::kUnattended;
+        const picture::runner::LoadBudget budget =
+            atALimit ? picture::runner::LoadBudget{1, 8000} : picture::runner::kUnattended;
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(ErrorOf(path, budget), expected);
@@ -911,7 +911,7 @@ class TestPictureLoader : public QObject {
         QFETCH(QSize, own);
         QFETCH(QSize, shown);
         const picture::client::LoadedPicture picture =
-            picture::blocking::LoadPicturePreview(kSamples + name, QSize(200, 200));
+            testload::LoadPicturePreview(kSamples + name, QSize(200, 200));
         QCOMPARE(picture.size, own);
         QVERIFY(!picture.drawnAtOwnSize);
         QCOMPARE(picture.renderings.size(), std::size_t(1));

@@ -1,12 +1,13 @@
 // The picture helper against a compromised decoder: what it can no longer do once it is locked
 // down, with Landlock and without; that every step of the lock-down is checked; and that a helper
 // the filter ends fails its load as a damaged picture does.
-#include "picture/client/LoadFailure.h"
 #include "picture/protocol/HelperReply.h"
 #include "picture/protocol/HelperRequest.h"
+#include "picture/runner/LoadFailure.h"
+#include "tests/common/ScopedEnv.h"
+#include "tests/load/LoadPicture.h"
 #include "tests/sandbox/SpawnHelper.h"
 #include "toolkit/Exception.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QFile>
 #include <QImage>
@@ -236,18 +237,18 @@ class TestHelperAttempts : public QObject {
                 file.write(attempt);
             }
         }
-        const auto restore = qScopeGuard([] { qunsetenv("TESSAROLL_PICTURE_HELPER"); });
-        qputenv("TESSAROLL_PICTURE_HELPER", HELPER);
         const QSize own = extension == QLatin1String("svg") ? QSize(40, 30) : QSize(8, 8);
-        QCOMPARE(picture::blocking::LoadPicture(path, {QSize(40, 30)}).size, own);
-
-        qputenv("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
-        const QString expected = QString::fromLocal8Bit(picture::client::FailureText(
-            picture::client::NotLoaded{static_cast<picture::protocol::PictureKind>(kind),
+        {
+            const testenv::ScopedEnv helper("TESSAROLL_PICTURE_HELPER", HELPER);
+            QCOMPARE(testload::LoadPicture(path, {QSize(40, 30)}).size, own);
+        }
+        const testenv::ScopedEnv helper("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
+        const QString expected = QString::fromLocal8Bit(picture::runner::FailureText(
+            picture::runner::NotLoaded{static_cast<picture::protocol::PictureKind>(kind),
                                        picture::protocol::Failure::NotValid}));
         QString message;
         try {
-            picture::blocking::LoadPicture(path, {QSize(40, 30)});
+            testload::LoadPicture(path, {QSize(40, 30)});
         } catch (const tk::Exception& e) {
             message = e.Message();
         }

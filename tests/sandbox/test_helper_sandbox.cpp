@@ -4,9 +4,10 @@
 #include "picture/client/PictureJob.h"
 #include "picture/protocol/HelperReply.h"
 #include "picture/protocol/HelperRequest.h"
+#include "tests/common/ScopedEnv.h"
+#include "tests/load/LoadPicture.h"
 #include "tests/sandbox/SpawnHelper.h"
 #include "toolkit/Exception.h"
-#include "tools/picture-blocking/LoadPicture.h"
 
 #include <QColor>
 #include <QDir>
@@ -68,10 +69,10 @@ class TestHelperSandbox : public QObject {
     }
 
     // What a helper holds as the game starts it, through each of the two launchers (the game's
-    // job, and the blocking runner picture-info uses): the game's process id and the runtime
-    // folder, no other variable of the game's, and no descriptor but its picture, its reply and
-    // standard error, although the game has a secret in its environment and a descriptor of its own
-    // left open.
+    // job, and picture-info, which waits for the same load with poll()): the game's process id
+    // and the runtime folder, no other variable of the game's, and no descriptor but its picture,
+    // its reply and standard error, although the game has a secret in its environment and a
+    // descriptor of its own left open.
     void startedByTheGame_data() {
         QTest::addColumn<bool>("job");
         QTest::newRow("picture job") << true;
@@ -86,14 +87,13 @@ class TestHelperSandbox : public QObject {
         const int open = ::open("/dev/null", O_RDONLY); // left open to every child, on purpose
         QVERIFY(open >= 3);
         qputenv("TESSAROLL_TEST_SECRET", "token");
-        qputenv("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
+        const testenv::ScopedEnv probe("TESSAROLL_PICTURE_HELPER", PROBE_HELPER);
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
         const auto restore = qScopeGuard([open, runtime, hadRuntime] {
             ::close(open);
             qunsetenv("TESSAROLL_TEST_SECRET");
-            qunsetenv("TESSAROLL_PICTURE_HELPER");
             if (hadRuntime)
                 qputenv("XDG_RUNTIME_DIR", runtime);
             else
@@ -248,7 +248,7 @@ class TestHelperSandbox : public QObject {
             QElapsedTimer timer;
             timer.start();
             try {
-                picture::blocking::LoadPicture(picture, {QSize(40, 30)});
+                testload::LoadPicture(picture, {QSize(40, 30)});
                 ++loaded;
             } catch (const tk::Exception&) {
             }

@@ -4,13 +4,14 @@
 // and whatever it wrote; nothing for a load that succeeds or is cancelled. The player's texts stay
 // as they were. Both launchers are tried: the game's picture job and the runner of picture-info.
 #include "picture/client/Extensions.h"
-#include "picture/client/LoadFailure.h"
-#include "picture/client/LoadTrace.h"
 #include "picture/client/PictureJob.h"
 #include "picture/client/PicturePreviewPane.h"
-#include "picture/client/StderrTail.h"
+#include "picture/runner/LoadFailure.h"
+#include "picture/runner/LoadTrace.h"
+#include "picture/runner/RunToEnd.h"
+#include "picture/runner/StderrTail.h"
+#include "tests/common/ScopedEnv.h"
 #include "tests/sandbox/SpawnHelper.h"
-#include "tools/picture-blocking/HelperRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,14 +80,14 @@ void WriteScript(const QString& path, const QByteArray& body, bool executable = 
 
 // The load's outcome: "(loaded)" or the error box's text, through the game's job or, waited, the
 // runner of tools.
-QString Outcome(const QString& path, picture::client::LoadBudget budget, bool waited) {
+QString Outcome(const QString& path, picture::runner::LoadBudget budget, bool waited) {
     const std::vector<picture::protocol::Size> sizes = {{40, 30}};
     if (waited) {
-        const auto kind = *picture::client::KindOf(QFileInfo(path).suffix().toLower());
-        const auto outcome = picture::blocking::LoadReply(QFile::encodeName(path).toStdString(),
-                                                          kind.kind, kind.format, sizes, budget);
-        const auto* failure = std::get_if<picture::client::LoadFailure>(&outcome);
-        return failure != nullptr ? QString::fromStdString(picture::client::FailureText(*failure))
+        const auto outcome = picture::runner::LoadToEnd(
+            {QFile::encodeName(path).toStdString(),
+             *picture::client::KindOf(QFileInfo(path).suffix().toLower()), sizes, false, budget});
+        const auto* failure = std::get_if<picture::runner::LoadFailure>(&outcome);
+        return failure != nullptr ? QString::fromStdString(picture::runner::FailureText(*failure))
                                   : QStringLiteral("(loaded)");
     }
     picture::client::PictureJob job;
@@ -116,12 +117,11 @@ bool Printable(const QByteArray& bytes) {
 // Sets the helper the game runs for as long as it lives.
 class HelperOverride {
   public:
-    explicit HelperOverride(const QString& path) {
-        qputenv("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path));
-    }
-    ~HelperOverride() { qunsetenv("TESSAROLL_PICTURE_HELPER"); }
-    HelperOverride(const HelperOverride&) = delete;
-    HelperOverride& operator=(const HelperOverride&) = delete;
+    explicit HelperOverride(const QString& path)
+        : set_("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path)) {}
+
+  private:
+    testenv::ScopedEnv set_;
 };
 
 } // namespace
@@ -291,10 +291,10 @@ class TestLoadTrace : public QObject {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, said);
         QFETCH(QByteArray, trace);
-        picture::client::StderrTail tail;
+        picture::runner::StderrTail tail;
         tail.Feed(said.constData(), static_cast<std::size_t>(said.size()));
         QCOMPARE(QByteArray::fromStdString(
-                     picture::client::TraceText(file.toStdString(), "ended", tail)),
+                     picture::runner::TraceText(file.toStdString(), "ended", tail)),
                  trace);
     }
 
@@ -341,7 +341,7 @@ class TestLoadTrace : public QObject {
         {
             const HelperOverride use(QStringLiteral(HELPER));
             for (const bool waited : {false, true}) {
-                QCOMPARE(Outcome(picture, picture::client::kAttended, waited),
+                QCOMPARE(Outcome(picture, picture::runner::kAttended, waited),
                          QStringLiteral("(loaded)"));
             }
             picture::client::PictureJob preview;
@@ -355,7 +355,7 @@ class TestLoadTrace : public QObject {
         const HelperOverride use(program);
         picture::client::PictureJob job;
         QSignalSpy finished(&job, &picture::client::PictureJob::finished);
-        job.Start(picture, {QSize(40, 30)}, false, picture::client::kAttended);
+        job.Start(picture, {QSize(40, 30)}, false, picture::runner::kAttended);
         QTest::qWait(300);
         QVERIFY(job.Running());
         job.Cancel();

@@ -2,13 +2,13 @@
 // SIGKILL cannot end it, or the game's own open of the file does not return. Nothing of that may
 // hold up the window: Cancel, the load's deadline, the next load and the preview pane carry on at
 // once, and every helper is reaped and every late descriptor closed once the mount answers.
-#include "picture/client/HelperLaunch.h"
-#include "picture/client/KnownKinds.h"
-#include "picture/client/LoadFailure.h"
 #include "picture/client/PictureJob.h"
 #include "picture/client/PicturePreviewPane.h"
+#include "picture/runner/HelperLaunch.h"
+#include "picture/runner/KnownKinds.h"
+#include "picture/runner/LoadFailure.h"
+#include "picture/runner/RunToEnd.h"
 #include "tests/common/SkipAwareMain.h"
-#include "tools/picture-blocking/HelperRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,7 +145,7 @@ QByteArray Helpers() {
 
 // Starts a preview of file and waits until the file system holds its read or open.
 bool StartStalled(PictureJob& job, const StalledMount& mount, const char* file,
-                  picture::client::LoadBudget budget) {
+                  picture::runner::LoadBudget budget) {
     job.Start(mount.File(file), {QSize(100, 100)}, true, budget);
     return mount.Holding(file);
 }
@@ -203,7 +203,7 @@ class TestStalledFiles : public QObject {
         }
         auto job = std::make_unique<PictureJob>();
         QVERIFY(
-            StartStalled(*job, mount, file.toLatin1().constData(), picture::client::kUnattended));
+            StartStalled(*job, mount, file.toLatin1().constData(), picture::runner::kUnattended));
         QElapsedTimer timer;
         timer.start();
         if (destroy) {
@@ -242,18 +242,19 @@ class TestStalledFiles : public QObject {
         if (!mount.Missing().isEmpty()) {
             TESSAROLL_CANNOT_CHECK_HERE(mount.Missing().constData());
         }
-        const picture::client::LoadBudget budget{2, 400};
+        const picture::runner::LoadBudget budget{2, 400};
         const QString path = mount.File(file.toLatin1().constData());
         QString error;
         QElapsedTimer timer;
         timer.start();
         if (waited) {
-            const auto kind = picture::client::KnownKindOf("png");
-            const auto outcome =
-                picture::blocking::LoadReply(QFile::encodeName(path).toStdString(), kind->kind,
-                                             kind->format, {{100, 100}}, budget);
-            const auto* failure = std::get_if<picture::client::LoadFailure>(&outcome);
-            error = failure ? QString::fromStdString(picture::client::FailureText(*failure))
+            const auto outcome = picture::runner::LoadToEnd({QFile::encodeName(path).toStdString(),
+                                                             *picture::runner::KnownKindOf("png"),
+                                                             {{100, 100}},
+                                                             false,
+                                                             budget});
+            const auto* failure = std::get_if<picture::runner::LoadFailure>(&outcome);
+            error = failure ? QString::fromStdString(picture::runner::FailureText(*failure))
                             : QStringLiteral("(loaded)");
         } else {
             PictureJob job;

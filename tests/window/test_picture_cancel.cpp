@@ -2,8 +2,9 @@
 // progress window's Cancel ends the helper at once, leaving the game as a cancelled dialog would.
 // The progress window is a small fixed box that only Escape, its close box and Cancel end.
 #include "core/Board.h"
-#include "picture/client/HelperPath.h"
 #include "picture/client/PictureJob.h"
+#include "picture/runner/HelperPath.h"
+#include "tests/common/ScopedEnv.h"
 #include "tests/window/Fixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/Gauge.h"
@@ -22,6 +23,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 #include <csignal>
 
@@ -48,9 +50,8 @@ class SlowHelper {
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ExeOwner);
-        qputenv("TESSAROLL_PICTURE_HELPER", path_.toLocal8Bit());
+        override_.emplace("TESSAROLL_PICTURE_HELPER", path_.toLocal8Bit());
     }
-    ~SlowHelper() { qunsetenv("TESSAROLL_PICTURE_HELPER"); }
     bool Running() const {
         const pid_t pid = pid_t(Noted(".pid").toInt());
         return pid > 0 && ::kill(pid, 0) == 0;
@@ -64,6 +65,7 @@ class SlowHelper {
   private:
     QTemporaryDir dir_;
     QString path_ = dir_.filePath("slow-helper.sh");
+    std::optional<testenv::ScopedEnv> override_;
 };
 
 // Loads a picture through a helper that never answers; whileShown runs once the progress
@@ -179,7 +181,7 @@ class TestPictureCancel : public QObject {
     // Load Image is a load the player waits for with Cancel at hand: it gets the generous budget
     // (the CPU limit stands for the whole budget, which the job takes as one) and finishes.
     void loadHasTheAttendedBudget() {
-        const QString real = QString::fromStdString(picture::client::PictureHelperPath());
+        const QString real = QString::fromStdString(picture::runner::PictureHelperPath());
         QVERIFY(!real.isEmpty());
         WindowFixture f;
         f.form->show();
@@ -189,7 +191,7 @@ class TestPictureCancel : public QObject {
         LoadShowingProgress(f, leaveItRunning, progressSeen);
         QVERIFY2(f.boxes.empty(), f.boxes.empty() ? "" : qPrintable(f.boxes.front().text));
         QCOMPARE(helper.Noted(".cpu").toInt(),
-                 static_cast<int>(picture::client::kAttended.cpuSeconds));
+                 static_cast<int>(picture::runner::kAttended.cpuSeconds));
         QVERIFY(f.form->Mischia->isEnabled());
         QVERIFY(f.form->Image->HasPicture());
     }
