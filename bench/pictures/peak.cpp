@@ -1,5 +1,6 @@
 // The game process's peak memory while it loads a picture: a shown window, then the load the
 // playing window makes (board and thumbnail). Prints the peak resident size before and after, KiB.
+#include "Unit1/PictureSizes.h"
 #include "picture/client/PictureLoadProgress.h"
 #include "picture/runner/HelperPath.h"
 
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const long idle = PeakKb();
     const auto picture = picture::client::LoadPictureShowingProgress(
-        &window, QString::fromLocal8Bit(argv[1]), {QSize(400, 300), QSize(160, 100)});
+        &window, QString::fromLocal8Bit(argv[1]),
+        {QSize(unit1::kBoardSize.width, unit1::kBoardSize.height),
+         QSize(unit1::kThumbnailSize.width, unit1::kThumbnailSize.height)});
     const long loaded = PeakKb();
     std::printf("%ld %ld %s\n", idle, loaded, picture ? "ok" : "cancelled");
     return 0;

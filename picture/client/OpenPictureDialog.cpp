@@ -23,10 +23,7 @@ TOpenPictureDialog::ExecuteHook& Hook() {
 
 } // namespace
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QWidget(parent) {
-    setFixedSize(0, 0);
-    hide();
-}
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : tk::TComponent(parent) {}
 
 void TOpenPictureDialog::SetExecuteHook(ExecuteHook hook) {
     Hook() = std::move(hook);

@@ -1,6 +1,8 @@
 // The open-picture dialog component: a file dialog for pictures with a preview pane.
 #pragma once
 
+#include "toolkit/Component.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,7 +16,7 @@ namespace picture::client {
 
 class PicturePreviewPane;
 
-class TOpenPictureDialog : public QWidget {
+class TOpenPictureDialog : public tk::TComponent {
     Q_OBJECT
     Q_PROPERTY(QString InitialDir READ InitialDir WRITE setInitialDir)
 

@@ -1,6 +1,7 @@
 // Big and heavy raster pictures through the picture helper: decoded a row or a band at a time
 // within a small address space, metadata skipped, and pictures past the pixel caps refused from
 // their header alone.
+#include "Unit1/PictureSizes.h"
 #include "picture/protocol/HelperReply.h"
 #include "picture/protocol/HelperRequest.h"
 #include "picture/runner/HelperLaunch.h"
@@ -36,7 +37,8 @@ Reply Load(const QString& path, const QByteArray& format) {
     using namespace picture::runner;
     PictureLoad load({QFile::encodeName(path).toStdString(),
                       *KnownKindOf(format.toStdString()),
-                      {{400, 300}, {160, 100}},
+                      {{unit1::kBoardSize.width, unit1::kBoardSize.height},
+                       {unit1::kThumbnailSize.width, unit1::kThumbnailSize.height}},
                       false,
                       kAttended,
                       kAddressSpace});
@@ -57,9 +59,9 @@ Reply Load(const QString& path, const QByteArray& format) {
     const ReplyPicture& loaded = std::get<ReplyPicture>(outcome);
     reply.status = picture::protocol::kLoaded;
     reply.own = QSize(loaded.own.width, loaded.own.height);
-    reply.board =
-        QImage(loaded.renderings.front().bgra.get(), 400, 300, QImage::Format_ARGB32_Premultiplied)
-            .copy();
+    reply.board = QImage(loaded.renderings.front().bgra.get(), unit1::kBoardSize.width,
+                         unit1::kBoardSize.height, QImage::Format_ARGB32_Premultiplied)
+                      .copy();
     return reply;
 }
 

@@ -1,5 +1,6 @@
 // What a load may spend, and how a load that could not finish is worded: out of its budget, the
 // helper lost, or the helper not there to be run. Fake helpers, shell scripts, play each part.
+#include "Unit1/PictureSizes.h"
 #include "picture/client/Extensions.h"
 #include "picture/client/PictureJob.h"
 #include "picture/client/PictureLoadProgress.h"
@@ -27,7 +28,9 @@
 namespace {
 
 const QString kSamples = QStringLiteral(TESSAROLL_SOURCE_DIR "/images/");
-const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)};
+const std::vector<QSize> kBoardAndThumbnail = {
+    QSize(unit1::kBoardSize.width, unit1::kBoardSize.height),
+    QSize(unit1::kThumbnailSize.width, unit1::kThumbnailSize.height)};
 const QString kOutOfTime = QStringLiteral("The picture is too large or took too long to load");
 
 // Makes path a shell script running body, executable or not.

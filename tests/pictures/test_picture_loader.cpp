@@ -1,5 +1,6 @@
 // Loading pictures: the failure texts, the renderings of each kind, the picture helper's limits and
 // the replies it may not be trusted with, and hostile files.
+#include "Unit1/PictureSizes.h"
 #include "picture/client/PictureJob.h"
 #include "picture/client/PictureLoader.h"
 #include "picture/protocol/HelperReply.h"
@@ -39,7 +40,9 @@
 namespace {
 
 const QString kSamples = QStringLiteral(TESSAROLL_SOURCE_DIR "/images/");
-const std::vector<QSize> kBoardAndThumbnail = {QSize(400, 300), QSize(160, 100)};
+const std::vector<QSize> kBoardAndThumbnail = {
+    QSize(unit1::kBoardSize.width, unit1::kBoardSize.height),
+    QSize(unit1::kThumbnailSize.width, unit1::kThumbnailSize.height)};
 
 QString ErrorOf(const QString& path,
                 picture::runner::LoadBudget budget = picture::runner::kUnattended) {

@@ -1,6 +1,7 @@
 // picture-info's command line, and the load with its outcome printed.
 #include "tools/picture-info/Report.h"
 
+#include "Unit1/PictureSizes.h"
 #include "picture/runner/LoadFailure.h"
 #include "picture/runner/ReplyReader.h"
 #include "picture/runner/RunToEnd.h"
@@ -86,7 +87,9 @@ int Report(const Command& command, const std::optional<runner::FileKind>& kind) 
         return Error(runner::FailureText(runner::UnknownExtension{SuffixOf(command.path)}));
     }
     try {
-        const std::vector<protocol::Size> boardAndThumbnail = {{400, 300}, {160, 100}};
+        const std::vector<protocol::Size> boardAndThumbnail = {
+            {unit1::kBoardSize.width, unit1::kBoardSize.height},
+            {unit1::kThumbnailSize.width, unit1::kThumbnailSize.height}};
         const auto outcome =
             runner::LoadToEnd({command.path, *kind, boardAndThumbnail, false, command.budget});
         if (const auto* failure = std::get_if<runner::LoadFailure>(&outcome)) {
