@@ -112,17 +112,49 @@ seed() {
 # Undefined behaviour is a finding like a crash, not a line in the log.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-status=0
-found=0
+# Every target is seeded first, then the targets run side by side, as many at a time as there are
+# processors: each still gets its SECONDS, and the run takes a fraction of the time one after
+# another would.
+targets=()
 while IFS= read -r target; do
-    found=$((found + 1))
+    targets+=("$target")
     name=$(basename "$target")
     corpus="$work/$name/corpus"
     mkdir -p "$corpus" "$work/$name/crashes"
     seed "$name" "$corpus"
-    echo "== $name for ${seconds}s, from $(find "$corpus" -type f | wc -l) seeds"
-    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$work/$name/crashes/" "$corpus" >"$work/$name/log" 2>&1; then
+done < <(find build-fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
+
+run_target() {
+    local target=$1 name
+    name=$(basename "$target")
+    if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$work/$name/crashes/" "$work/$name/corpus" >"$work/$name/log" 2>&1; then
+        echo 0 >"$work/$name/status"
+    else
+        echo 1 >"$work/$name/status"
+    fi
+}
+
+jobs_at_once=$(nproc)
+running=0
+for target in "${targets[@]}"; do
+    name=$(basename "$target")
+    echo "== $name for ${seconds}s, from $(find "$work/$name/corpus" -type f | wc -l) seeds"
+    if [ "$running" -ge "$jobs_at_once" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_target "$target" &
+    running=$((running + 1))
+done
+wait
+
+status=0
+found=0
+for target in "${targets[@]}"; do
+    found=$((found + 1))
+    name=$(basename "$target")
+    if [ "$(cat "$work/$name/status" 2>/dev/null || echo 1)" != 0 ]; then
         status=1
         echo "!! $name found a problem:"
         tail -n 40 "$work/$name/log"
@@ -136,7 +168,7 @@ while IFS= read -r target; do
                 printf "%s: %d inputs in %d s, %.0f inputs a second\n", name, $2, $5, $2 / ($5 > 0 ? $5 : 1) }' \
             name="$name" "$work/$name/log"
     fi
-done < <(find build-fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
+done
 
 if [ "$found" -eq 0 ]; then
     echo "no fuzz targets were built" >&2
