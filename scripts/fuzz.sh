@@ -68,7 +68,9 @@ seed() {
     fuzz_heif | fuzz_avif | fuzz_jxl)
         # The tests' fixtures of the target's format.
         case "$1" in fuzz_heif) ext=heic ;; fuzz_avif) ext=avif ;; *) ext=jxl ;; esac
-        for f in tests/pictures/fixtures/*."$ext"; do [ -f "$f" ] && cp "$f" "$corpus/"; done
+        for f in tests/pictures/fixtures/*."$ext" "$seeds"/*."$ext"; do
+            [ -f "$f" ] && cp "$f" "$corpus/"
+        done
         ;;
     fuzz_svg_cleanup)
         # Small documents of each thing the clean-up handles: references inside and outside the
