@@ -215,6 +215,7 @@ install_package() {
 check_installed() {
     git -C "$repo" show "$commit:scripts/check-installed.sh" >"$root/tmp/check-installed.sh"
     git -C "$repo" show "$commit:scripts/xvfb.sh" >"$root/tmp/xvfb.sh"
+    git -C "$repo" show "$commit:scripts/weston.sh" >"$root/tmp/weston.sh"
     git -C "$repo" show "$commit:scripts/check-installed-wayland.sh" \
         >"$root/tmp/check-installed-wayland.sh"
     # Pictures of the kinds the installed helpers decode with libraries of their own.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 
 #include <optional>
 
@@ -18,6 +20,16 @@ class ScopedEnv {
   private:
     const char* name_;
     std::optional<QByteArray> before_;
+};
+
+// The picture helper the game runs, set for as long as the object lives.
+class HelperOverride {
+  public:
+    explicit HelperOverride(const QString& path)
+        : set_("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path)) {}
+
+  private:
+    ScopedEnv set_;
 };
 
 } // namespace testenv

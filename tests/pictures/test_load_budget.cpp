@@ -71,16 +71,6 @@ QString Outcome(const QString& path, picture::runner::LoadBudget budget, bool wa
     return job.Picture() ? QStringLiteral("(loaded)") : job.Error();
 }
 
-// Sets the helper the game runs for as long as it lives.
-class HelperOverride {
-  public:
-    explicit HelperOverride(const QString& path)
-        : set_("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path)) {}
-
-  private:
-    testenv::ScopedEnv set_;
-};
-
 } // namespace
 
 class TestLoadBudget : public QObject {
@@ -157,7 +147,7 @@ class TestLoadBudget : public QObject {
         QFETCH(bool, waited);
         const QString helper = dir_.filePath(QStringLiteral("spending-helper.sh"));
         WriteScript(helper, "#!/bin/sh\n" + script);
-        const HelperOverride use(helper);
+        const testenv::HelperOverride use(helper);
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(Outcome(kSamples + file,
@@ -195,7 +185,7 @@ class TestLoadBudget : public QObject {
         if (!contents.isEmpty()) {
             WriteScript(helper, contents, executable);
         }
-        const HelperOverride use(helper);
+        const testenv::HelperOverride use(helper);
         for (const QString& file : {QStringLiteral("scene.jpg"), QStringLiteral("shapes.wmf")}) {
             QCOMPARE(Outcome(kSamples + file, picture::runner::kUnattended, waited),
                      QStringLiteral("The picture helper \"%1\" could not be started").arg(helper));
@@ -230,7 +220,7 @@ class TestLoadBudget : public QObject {
         };
         auto job = std::make_unique<picture::client::PictureJob>();
         {
-            const HelperOverride use(helper);
+            const testenv::HelperOverride use(helper);
             job->Start(kSamples + QStringLiteral("scene.jpg"), kBoardAndThumbnail);
             QVERIFY(QTest::qWaitFor([&] { return pid() > 0; }, 5000));
         }
@@ -323,7 +313,7 @@ class TestLoadBudget : public QObject {
         const QString noted = helper + QStringLiteral(".cpu");
         WriteScript(helper,
                     "#!/bin/sh\nulimit -t >\"$0.cpu\"\nexec '" TESSAROLL_HELPER "' \"$@\"\n");
-        const HelperOverride use(helper);
+        const testenv::HelperOverride use(helper);
         const auto cpuLimit = [&noted] {
             QFile f(noted);
             return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : -1;

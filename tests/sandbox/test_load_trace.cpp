@@ -114,16 +114,6 @@ bool Printable(const QByteArray& bytes) {
                        [](char c) { return c == '\n' || (c >= 0x20 && c <= 0x7e); });
 }
 
-// Sets the helper the game runs for as long as it lives.
-class HelperOverride {
-  public:
-    explicit HelperOverride(const QString& path)
-        : set_("TESSAROLL_PICTURE_HELPER", QFile::encodeName(path)) {}
-
-  private:
-    testenv::ScopedEnv set_;
-};
-
 } // namespace
 
 class TestLoadTrace : public QObject {
@@ -198,7 +188,7 @@ class TestLoadTrace : public QObject {
         } else if (helper != QLatin1String("missing")) {
             WriteScript(program, "#!/bin/sh\n" + body, helper == QLatin1String("script"));
         }
-        const HelperOverride use(program);
+        const testenv::HelperOverride use(program);
         QString outcome;
         QByteArray written;
         {
@@ -241,7 +231,7 @@ class TestLoadTrace : public QObject {
         QFETCH(bool, waited);
         const QString program = dir_.filePath(QStringLiteral("loud-helper"));
         WriteScript(program, "#!/bin/sh\n" + script);
-        const HelperOverride use(program);
+        const testenv::HelperOverride use(program);
         QString outcome;
         QByteArray written;
         {
@@ -339,7 +329,7 @@ class TestLoadTrace : public QObject {
         const QString picture = kSamples + QStringLiteral("scene.jpg");
         const StderrCapture capture;
         {
-            const HelperOverride use(QStringLiteral(HELPER));
+            const testenv::HelperOverride use(QStringLiteral(HELPER));
             for (const bool waited : {false, true}) {
                 QCOMPARE(Outcome(picture, picture::runner::kAttended, waited),
                          QStringLiteral("(loaded)"));
@@ -352,7 +342,7 @@ class TestLoadTrace : public QObject {
         }
         const QString program = dir_.filePath(QStringLiteral("talking-helper"));
         WriteScript(program, "#!/bin/sh\necho 'still here' >&2\nexec sleep 60\n");
-        const HelperOverride use(program);
+        const testenv::HelperOverride use(program);
         picture::client::PictureJob job;
         QSignalSpy finished(&job, &picture::client::PictureJob::finished);
         job.Start(picture, {QSize(40, 30)}, false, picture::runner::kAttended);
@@ -369,7 +359,7 @@ class TestLoadTrace : public QObject {
     void previewFailureTracedOnce() {
         const QString picture = dir_.filePath(QStringLiteral("preview-probe.jpg"));
         Write(picture, "tessaroll-probe fork\n");
-        const HelperOverride use(QStringLiteral(PROBE_HELPER));
+        const testenv::HelperOverride use(QStringLiteral(PROBE_HELPER));
         const StderrCapture capture;
         picture::client::PicturePreviewPane pane;
         pane.ShowFile(picture);
