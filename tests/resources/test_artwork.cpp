@@ -5,8 +5,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest>
 
 namespace {
 

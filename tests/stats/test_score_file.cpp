@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVariant>
-#include <QtTest>
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,0 +1,1 @@
+// Empty: its target compiles Qt's headers once for every test (tests/CMakeLists.txt).
