@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <seccomp.h>
 #include <sys/eventfd.h>
