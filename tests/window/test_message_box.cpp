@@ -26,6 +26,11 @@ class TestMessageBox : public QObject {
         static_cast<tk::TApplication*>(qApp)->CreateForm(main_);
         main_->setFixedSize(511, 453);
         main_->move(346, 133);
+        // A window manager that hands no window the focus fails the run here, at once, rather
+        // than each case after its own wait: with-window-manager.sh then tries a fresh one.
+        main_->show();
+        main_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_, 20000));
     }
 
     void centredOnTheScreen_data() {
